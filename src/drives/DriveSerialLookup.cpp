@@ -1,0 +1,46 @@
+#include "drives/DriveSerialLookup.h"
+
+#include <string_view>
+#include <utility>
+
+namespace velquarin {
+namespace {
+
+// Both reads always happen, whatever the first one gives: the service sees the
+// same calls for every drive.
+bool isFixedDriveLettered(Drive& drive, std::string_view letter)
+{
+    const bool fixed = drive.DriveType() == FixedDrive;
+    const bool lettered = drive.DriveLetter() == letter;
+    return fixed && lettered;
+}
+
+std::int32_t serialNumberOf(DriveInfoService& service, Drive& drive)
+{
+    const auto named = service.GetDrive(drive.DriveLetter());
+    return named->SerialNumber();
+}
+
+} // namespace
+
+DriveSerialLookup::DriveSerialLookup(DriveInfoServiceFactory createService)
+    : createService_(std::move(createService))
+{
+}
+
+SerialPair DriveSerialLookup::operator()() const
+{
+    SerialPair serials;
+    const auto service = createService_();
+    const auto drives = service->Drives();
+    // No early stop: a letter reported twice takes the serial of its last drive.
+    while (const auto drive = drives->next()) {
+        if (isFixedDriveLettered(*drive, "C"))
+            serials.c = serialNumberOf(*service, *drive);
+        if (isFixedDriveLettered(*drive, "D"))
+            serials.d = serialNumberOf(*service, *drive);
+    }
+    return serials;
+}
+
+} // namespace velquarin

@@ -1,0 +1,15 @@
+#include "drives/DriveServiceError.h"
+
+#include <utility>
+
+namespace velquarin {
+
+DriveServiceError::DriveServiceError(std::int64_t number, std::string numberText, std::string description)
+    : std::runtime_error("Error " + numberText + ": " + description)
+    , number_(number)
+    , numberText_(std::move(numberText))
+    , description_(std::move(description))
+{
+}
+
+} // namespace velquarin

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace velquarin {
+
+// A failure of the drive service: the service's own error number (errno on Linux,
+// the HRESULT on Windows) and its description. numberText is how the number is
+// shown to the user, which depends on the service ("2", "0x800A0044 (68)").
+class DriveServiceError : public std::runtime_error {
+public:
+    DriveServiceError(std::int64_t number, std::string numberText, std::string description);
+
+    std::int64_t number() const noexcept { return number_; }
+    const std::string& numberText() const noexcept { return numberText_; }
+    const std::string& description() const noexcept { return description_; }
+
+private:
+    std::int64_t number_;
+    std::string numberText_;
+    std::string description_;
+};
+
+} // namespace velquarin

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace velquarin {
+
+// A volume serial number exactly as the drive service reports it (a number at or
+// above 2^31 arrives as its negative two's-complement value), or nothing when the
+// drive is missing or not fixed.
+using SerialValue = std::optional<std::int32_t>;
+
+// The serial numbers of the fixed drives lettered "C" and "D".
+struct SerialPair {
+    SerialValue c;
+    SerialValue d;
+
+    friend bool operator==(const SerialPair&, const SerialPair&) = default;
+};
+
+// The text shown for a serial number: "" when empty, otherwise its signed decimal
+// digits, with a leading '-' when negative and nothing else.
+std::string serialText(SerialValue value);
+
+} // namespace velquarin
