@@ -1,0 +1,44 @@
+#pragma once
+
+#include "drives/DriveInfoService.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace velquarin {
+
+// Where the service looks at the system. The program uses the real roots; tests
+// point them at small fixture trees.
+struct LinuxSystemRoots {
+    std::filesystem::path proc{"/proc"};
+    std::filesystem::path sys{"/sys"};
+    std::filesystem::path dev{"/dev"};
+    std::filesystem::path udev{"/run/udev"};
+};
+
+class LinuxVolumeTable;
+
+// The drive service on Linux: the volumes of the process's mount table, lettered
+// "C" (the volume at "/") and then "D" to "Z" by kind. One service object reads
+// the mount table once, at its first Drives() or GetDrive(), and answers every
+// later call from that reading.
+class LinuxDriveService final : public DriveInfoService {
+public:
+    explicit LinuxDriveService(LinuxSystemRoots roots = {});
+    ~LinuxDriveService() override;
+
+    std::unique_ptr<DriveCollection> Drives() override;
+    std::unique_ptr<Drive> GetDrive(const std::string& letter) override;
+
+private:
+    const std::shared_ptr<const LinuxVolumeTable>& volumes();
+
+    LinuxSystemRoots roots_;
+    std::shared_ptr<const LinuxVolumeTable> volumes_;
+};
+
+// Creates a new LinuxDriveService over the given roots at every call.
+DriveInfoServiceFactory linuxDriveServiceFactory(LinuxSystemRoots roots = {});
+
+} // namespace velquarin
