@@ -32,10 +32,10 @@ public:
     std::unique_ptr<Drive> GetDrive(const std::string& letter) override;
 
 private:
-    const std::shared_ptr<const LinuxVolumeTable>& volumes();
+    const std::shared_ptr<LinuxVolumeTable>& volumes();
 
     LinuxSystemRoots roots_;
-    std::shared_ptr<const LinuxVolumeTable> volumes_;
+    std::shared_ptr<LinuxVolumeTable> volumes_;
 };
 
 // Creates a new LinuxDriveService over the given roots at every call.

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace velquarin {
+
+// A filesystem's type and identifier as libblkid reads them from its device.
+struct ProbedFilesystem {
+    std::string type;  // TYPE
+    std::string uuid;  // UUID
+};
+
+// Probes the device (or image file) for a filesystem superblock. Nothing when
+// the device cannot be opened (no permission, no such node) or holds no
+// recognisable filesystem.
+std::optional<ProbedFilesystem> probeFilesystem(const std::filesystem::path& device);
+
+} // namespace velquarin

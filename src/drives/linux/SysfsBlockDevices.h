@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <unordered_map>
+
+namespace velquarin {
+
+// What sysfs tells about a block device.
+struct BlockDevice {
+    std::string kernelName;  // "sda1", "loop3", "sr0", "dm-0"
+    std::string deviceName;  // its node under /dev, relative ("sda1", "cciss/c0d0")
+    bool removable = false;  // the whole disk's "removable" flag
+};
+
+// Block devices as <sys> describes them. Lookups read sysfs only; nothing
+// touches a device or a mounted filesystem.
+class SysfsBlockDevices {
+public:
+    explicit SysfsBlockDevices(std::filesystem::path sys);
+
+    // The device with this number, or nothing when sysfs has no block device so
+    // numbered (anonymous devices of network and virtual filesystems).
+    std::optional<BlockDevice> find(dev_t device) const;
+
+    // The number of the block device a mount source names: "/dev/NAME" or
+    // "/dev/mapper/NAME". Anything else, or a name sysfs does not know, gives
+    // nothing.
+    std::optional<dev_t> deviceNamed(std::string_view source);
+
+private:
+    std::optional<dev_t> kernelDevice(std::string_view kernelName) const;
+    const std::unordered_map<std::string, dev_t>& mapperNames();
+
+    std::filesystem::path sys_;
+    std::filesystem::path canonicalSys_;
+    std::optional<std::unordered_map<std::string, dev_t>> mapperNames_;
+};
+
+} // namespace velquarin

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace velquarin {
+
+// The volume serial number carried by a filesystem identifier, judged by the
+// filesystem type that came with it:
+// - FAT family (vfat, msdos, fat, exfat): "XXXX-XXXX", the 32-bit volume ID;
+// - NTFS (ntfs, ntfs3): 16 hex digits, of which the low 32 bits are the serial;
+// - anything else: a canonical 8-4-4-4-12 UUID, whose first 8 hex digits are.
+// An identifier of any other shape gives nothing.
+std::optional<std::uint32_t> serialFromIdentifier(std::string_view fsType, std::string_view identifier);
+
+} // namespace velquarin
