@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test: the Linux program
+# in the debug build (AddressSanitizer and UndefinedBehaviorSanitizer) and the
+# Windows program, cross-built with MinGW-w64 and run under Wine. The tests that
+# need an X server get a virtual one with a window manager.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh all
+
+jobs=$(nproc)
+for preset in debug windows; do
+    echo "=== $preset: build"
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" --parallel "$jobs"
+done
+
+run_tests() {
+    local status=0
+    for preset in debug windows; do
+        echo "=== $preset: test"
+        ctest --preset "$preset" --parallel "$jobs" || status=1
+    done
+    return "$status"
+}
+export -f run_tests
+export jobs
+scripts/with-display.sh --virtual bash -c run_tests
