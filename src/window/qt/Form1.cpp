@@ -1,0 +1,174 @@
+#include "window/qt/Form1.h"
+
+#include "drives/DriveServiceError.h"
+#include "window/Form1Layout.h"
+#include "window/qt/X11WindowHints.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QStyle>
+#include <QWindow>
+
+#include <limits>
+#include <utility>
+
+namespace velquarin {
+namespace {
+
+QColor toQColor(form1::Rgb rgb)
+{
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Asked for by name; DejaVu Sans stands in where the Windows font is missing.
+QFont toQFont(const form1::Font& font)
+{
+    QFont result(toQString(font.family));
+    result.setFamilies({toQString(font.family), QStringLiteral("DejaVu Sans")});
+    result.setPointSizeF(font.points);
+    result.setBold(font.bold);
+    return result;
+}
+
+int dotsPerInch(const QWidget& widget)
+{
+    const QScreen* screen = widget.screen() ? widget.screen() : QGuiApplication::primaryScreen();
+    return screen ? qRound(screen->logicalDotsPerInch()) : 96;
+}
+
+QRect toPixels(const form1::Rect& twips, int dpi)
+{
+    return QRect(form1::toPixels(twips.left, dpi), form1::toPixels(twips.top, dpi),
+                 form1::toPixels(twips.width, dpi), form1::toPixels(twips.height, dpi));
+}
+
+QLineEdit* makeTextField(const form1::Control& control, QWidget* form)
+{
+    auto* field = new QLineEdit(toQString(control.text), form);
+    field->setFont(toQFont(control.font));
+    field->setMaxLength(std::numeric_limits<int>::max());
+    return field;
+}
+
+QLabel* makeLabel(const form1::Control& control, QWidget* form)
+{
+    auto* label = new QLabel(toQString(control.text), form);
+    label->setFont(toQFont(control.font));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    label->setFocusPolicy(Qt::NoFocus);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, toQColor(form1::background));
+    palette.setColor(QPalette::WindowText, toQColor(form1::labelColour));
+    label->setPalette(palette);
+    return label;
+}
+
+// Shown at its natural size from the top-left corner, without a border.
+QLabel* makePicture(QWidget* form)
+{
+    auto* picture = new QLabel(form);
+    picture->setPixmap(QPixmap(QStringLiteral(":/velquarin-photo.jpg")));
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture->setFocusPolicy(Qt::StrongFocus);
+    return picture;
+}
+
+QWidget* makeControl(const form1::Control& control, QWidget* form)
+{
+    switch (control.kind) {
+    case form1::ControlKind::TextField:
+        return makeTextField(control, form);
+    case form1::ControlKind::Label:
+        return makeLabel(control, form);
+    case form1::ControlKind::Picture:
+        return makePicture(form);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Form1::Form1(DriveSerialLookup lookup, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+    , lookup_(std::move(lookup))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(toQString(form1::caption));
+
+    const int dpi = dotsPerInch(*this);
+    setFixedSize(form1::toPixels(form1::clientWidth, dpi), form1::toPixels(form1::clientHeight, dpi));
+
+    QWidget* previous = nullptr;
+    for (const auto& control : form1::controls) {
+        QWidget* widget = makeControl(control, this);
+        widget->setObjectName(toQString(control.name));
+        widget->setGeometry(toPixels(control.twips, dpi));
+        // The table lists the focusable controls first, in tab order.
+        if (widget->focusPolicy() != Qt::NoFocus) {
+            if (previous)
+                setTabOrder(previous, widget);
+            previous = widget;
+        }
+    }
+    text1_ = findChild<QLineEdit*>(toQString(form1::text1.name));
+    text2_ = findChild<QLineEdit*>(toQString(form1::text2.name));
+    text1_->setFocus();
+
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &Form1::onFocusWindowChanged);
+}
+
+void Form1::showCentred()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+    show();
+}
+
+bool Form1::event(QEvent* event)
+{
+    // Sent before the window is mapped, on every show.
+    if (event->type() == QEvent::Show)
+        applyX11WindowHints(*this);
+    return QWidget::event(event);
+}
+
+void Form1::paintEvent(QPaintEvent*)
+{
+    // The ground is painted rather than set in the palette, so that the text
+    // fields keep the desktop's own colours.
+    QPainter painter(this);
+    painter.fillRect(rect(), toQColor(form1::background));
+}
+
+void Form1::onFocusWindowChanged(QWindow* focusWindow)
+{
+    if (activation_.focusMoved(focusWindow, windowHandle()) && !failed_)
+        activate();
+}
+
+// The Activate handler: the whole lookup first, then Text1, then Text2.
+void Form1::activate()
+{
+    try {
+        const SerialPair serials = lookup_();
+        text1_->setText(QString::fromStdString(serialText(serials.c)));
+        text2_->setText(QString::fromStdString(serialText(serials.d)));
+    } catch (const DriveServiceError& error) {
+        failed_ = true;
+        emit activateFailed(QString::fromStdString(error.what()));
+    }
+}
+
+} // namespace velquarin

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "drives/DriveSerialLookup.h"
+#include "window/qt/ActivationRule.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class QWindow;
+
+namespace velquarin {
+
+// The program's only window: the serial numbers of drives C and D in Text1 and
+// Text2, beside the product photograph and four lines of branding. Its
+// Activate handler runs the lookup and fills both fields.
+class Form1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Form1(DriveSerialLookup lookup, QWidget* parent = nullptr);
+
+    // Places the client area in the middle of the screen's available area, then
+    // shows the window.
+    void showCentred();
+
+signals:
+    // The Activate handler failed: message names the error's number and
+    // description. The fields keep what they held, and the handler does not
+    // run again.
+    void activateFailed(const QString& message);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void onFocusWindowChanged(QWindow* focusWindow);
+    void activate();
+
+    DriveSerialLookup lookup_;
+    ActivationRule activation_;
+    bool failed_ = false;
+    QLineEdit* text1_ = nullptr;
+    QLineEdit* text2_ = nullptr;
+};
+
+} // namespace velquarin

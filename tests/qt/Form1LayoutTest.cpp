@@ -1,0 +1,246 @@
+#include "FakeDrives.h"
+#include "WindowTestSupport.h"
+
+#include "window/qt/Form1.h"
+
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+// These figures are for 96 dots per inch: the tests run with QT_FONT_DPI=96.
+
+namespace velquarin {
+namespace {
+
+const QRgb ground = qRgb(64, 64, 64);
+
+struct ControlPlace {
+    const char* name;
+    QRect pixels;
+};
+
+const std::vector<ControlPlace> places{
+    {"Text1", {16, 8, 209, 32}},    {"Text2", {16, 48, 209, 32}},   {"Picture1", {240, 8, 158, 157}},
+    {"Label4", {16, 88, 201, 17}},  {"Label2", {16, 104, 193, 17}}, {"Label3", {16, 121, 193, 17}},
+    {"Label1", {16, 144, 193, 17}},
+};
+
+class Form1Layout : public testing::Test {
+protected:
+    Form1Layout() : form(drives.lookup()) {}
+
+    QWidget* control(const char* name) const { return form.findChild<QWidget*>(name); }
+
+    test::FakeDrives drives{{{FixedDrive, "C", 1234}, {FixedDrive, "D", 5678}}};
+    Form1 form;
+};
+
+TEST_F(Form1Layout, WindowHasItsCaptionAndFixedClientSize)
+{
+    ASSERT_EQ(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch()), 96) << "run with QT_FONT_DPI=96";
+    EXPECT_EQ(form.windowTitle(), "Velquarin 2000 - Tolbrena");
+    EXPECT_EQ(form.size(), QSize(410, 172));
+    EXPECT_EQ(form.minimumSize(), QSize(410, 172));
+    EXPECT_EQ(form.maximumSize(), QSize(410, 172));
+    const Qt::WindowFlags flags = form.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+}
+
+TEST_F(Form1Layout, EveryControlHasItsPlaceInDevicePixels)
+{
+    form.showCentred();
+    test::activate(form);
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        const QWidget* widget = control(place.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->geometry(), place.pixels);
+        EXPECT_EQ(widget->devicePixelRatioF(), 1.0);
+    }
+}
+
+TEST_F(Form1Layout, ClientAreaIsCentredOnTheAvailableScreen)
+{
+    form.showCentred();
+    test::activate(form);
+    const QRect available = form.screen()->availableGeometry();
+    EXPECT_LE(std::abs(form.geometry().center().x() - available.center().x()), 1);
+    EXPECT_LE(std::abs(form.geometry().center().y() - available.center().y()), 1);
+}
+
+struct FontCase {
+    const char* control;
+    const char* family;
+    double points;
+    int pixels;
+    bool bold;
+};
+
+TEST_F(Form1Layout, FontsAreAskedForByNameInPoints)
+{
+    const std::vector<FontCase> fonts{
+        {"Text1", "MS Sans Serif", 13.5, 18, false}, {"Text2", "MS Sans Serif", 13.5, 18, false},
+        {"Label4", "Verdana", 9, 12, false},         {"Label2", "Verdana", 12, 16, true},
+        {"Label3", "Verdana", 8.25, 11, false},      {"Label1", "Verdana", 12, 16, true},
+    };
+    for (const auto& expected : fonts) {
+        SCOPED_TRACE(expected.control);
+        const QFont font = control(expected.control)->font();
+        ASSERT_FALSE(font.families().isEmpty());
+        EXPECT_EQ(font.families().first(), expected.family);
+        EXPECT_TRUE(font.families().contains("DejaVu Sans"));
+        EXPECT_DOUBLE_EQ(font.pointSizeF(), expected.points);
+        EXPECT_EQ(QFontInfo(font).pixelSize(), expected.pixels);
+        EXPECT_EQ(font.bold(), expected.bold);
+        EXPECT_FALSE(font.italic() || font.underline() || font.strikeOut());
+    }
+}
+
+TEST_F(Form1Layout, LabelsHoldTheBrandingAndNeverTakeTheFocus)
+{
+    const std::vector<std::pair<const char*, const char*>> labels{
+        {"Label4", "powered by"},
+        {"Label2", "Velquarin"},
+        {"Label3", "Serial numbers at a glance"},
+        {"Label1", "www.tolbrena.com"},
+    };
+    form.showCentred();
+    test::activate(form);
+    for (const auto& [name, text] : labels) {
+        SCOPED_TRACE(name);
+        auto* label = form.findChild<QLabel*>(name);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), text);
+        EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
+        QTest::mouseClick(label, Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), control("Text1"));
+    }
+}
+
+TEST_F(Form1Layout, FocusStartsInText1AndTabsThroughText2AndPicture1)
+{
+    form.showCentred();
+    test::activate(form);
+    EXPECT_EQ(QApplication::focusWidget(), control("Text1"));
+
+    std::vector<std::string> forward;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward.push_back(QApplication::focusWidget()->objectName().toStdString());
+    }
+    EXPECT_EQ(forward, (std::vector<std::string>{"Text2", "Picture1", "Text1"}));
+
+    std::vector<std::string> backward;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        backward.push_back(QApplication::focusWidget()->objectName().toStdString());
+    }
+    EXPECT_EQ(backward, (std::vector<std::string>{"Picture1", "Text2", "Text1"}));
+}
+
+bool isRed(QRgb pixel)
+{
+    return qRed(pixel) - std::max(qGreen(pixel), qBlue(pixel)) > 60;
+}
+
+// Left and right edge (exclusive) of the red ink within a rectangle.
+std::pair<int, int> redInkSpan(const QImage& image, const QRect& area)
+{
+    int left = area.right() + 1;
+    int right = area.left();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (isRed(image.pixel(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+            }
+    return {left, right};
+}
+
+class Form1Grab : public Form1Layout {
+protected:
+    void SetUp() override
+    {
+        form.showCentred();
+        test::activate(form);
+        image = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(image.size(), QSize(410, 172));
+    }
+
+    QImage image;
+};
+
+TEST_F(Form1Grab, GroundIsDarkGreyAroundTheControls)
+{
+    const std::vector<QPoint> groundPoints{{0, 0},   {409, 0},  {0, 171},  {409, 171}, {8, 60},
+                                           {230, 60}, {405, 90}, {300, 168}, {220, 100}, {120, 43}};
+    for (const QPoint& point : groundPoints)
+        EXPECT_EQ(image.pixel(point), ground) << point.x() << "," << point.y();
+}
+
+TEST_F(Form1Grab, LabelTextIsRedOnGreyAndCentredInEachLabel)
+{
+    for (const char* name : {"Label4", "Label2", "Label3", "Label1"}) {
+        SCOPED_TRACE(name);
+        const QRect area = control(name)->geometry();
+        const auto [left, right] = redInkSpan(image, area);
+        ASSERT_LT(left, right) << "no red text";
+        const double inkCentre = (left + right) / 2.0;
+        const double labelCentre = area.left() + area.width() / 2.0;
+        EXPECT_LE(std::abs(inkCentre - labelCentre), 1.0) << "ink " << left << ".." << right;
+        // Opaque label ground in the window's own grey at both ends.
+        EXPECT_EQ(image.pixel(area.left(), area.top()), ground);
+        EXPECT_EQ(image.pixel(area.right(), area.bottom()), ground);
+    }
+}
+
+TEST_F(Form1Grab, PhotographIsShownAtItsPlaceAtNaturalSize)
+{
+    const QImage photo = QImage(":/velquarin-photo.jpg").convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(photo.size(), QSize(158, 157));
+    const QPoint origin(240, 8);
+    int different = 0;
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            different += image.pixel(origin + QPoint(x, y)) != photo.pixel(x, y);
+    EXPECT_EQ(different, 0);
+    // Nothing else of the box shows: ground right beside and right below it.
+    for (int y = 8; y < 165; y += 13)
+        EXPECT_EQ(image.pixel(398, y), ground) << y;
+    for (int x = 240; x < 398; x += 13)
+        EXPECT_EQ(image.pixel(x, 165), ground) << x;
+    EXPECT_EQ(image.pixel(239, 8), ground);
+    EXPECT_EQ(image.pixel(240, 7), ground);
+}
+
+TEST(Form1Photograph, IsA158By157ColourJpegAt96DotsPerInch)
+{
+    QImageReader reader(":/velquarin-photo.jpg");
+    EXPECT_EQ(reader.format(), "jpeg");
+    const QImage photo = reader.read();
+    ASSERT_FALSE(photo.isNull()) << reader.errorString().toStdString();
+    EXPECT_EQ(photo.size(), QSize(158, 157));
+    EXPECT_EQ(qRound(photo.dotsPerMeterX() * 0.0254), 96);
+    EXPECT_EQ(qRound(photo.dotsPerMeterY() * 0.0254), 96);
+    EXPECT_FALSE(photo.isGrayscale());
+    QFile file(":/velquarin-photo.jpg");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_GT(file.size(), 4000);
+    EXPECT_LT(file.size(), 8000);
+}
+
+} // namespace
+} // namespace velquarin

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace velquarin::test {
+
+// Shows a window and waits until Qt has made it the program's focus window,
+// which is when Form1's handler runs.
+inline void activate(QWidget& window)
+{
+    if (!window.isVisible())
+        window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << window.objectName().toStdString();
+    QApplication::processEvents();
+}
+
+} // namespace velquarin::test
