@@ -1,0 +1,294 @@
+#include "FixtureTree.h"
+
+#include "drives/DriveServiceError.h"
+#include "drives/linux/LinuxDriveService.h"
+
+#include <gtest/gtest.h>
+
+namespace velquarin::testing {
+namespace {
+
+using Listing = std::vector<std::pair<std::string, int>>;
+
+Listing listingOf(const FixtureTree& tree)
+{
+    LinuxDriveService service(tree.roots());
+    return lettersAndKinds(service);
+}
+
+TEST(DriveLetters, DesktopGetsLettersByKindThenTableOrder)
+{
+    FixtureTree tree;
+    tree.addDisk("nvme0n1", 259, 0);
+    tree.addPartition("nvme0n1", "nvme0n1p1", 259, 1);
+    tree.addPartition("nvme0n1", "nvme0n1p2", 259, 2);
+    tree.addMapper("dm-0", "vg-home", 253, 0);
+    tree.addDisk("sda", 8, 0);
+    tree.addPartition("sda", "sda1", 8, 1);
+    tree.addDisk("sdb", 8, 16, true);
+    tree.addPartition("sdb", "sdb1", 8, 17);
+    tree.addDisk("sr0", 11, 0, true);
+    tree.addDisk("loop0", 7, 0);
+    tree.addDisk("loop1", 7, 1);
+    tree.addDisk("zram0", 252, 0);
+    tree.writeMountTable({
+        mountLine(1, "259:2", "/", "ext4", "/dev/nvme0n1p2"),
+        mountLine(2, "0:5", "/proc", "proc", "proc"),
+        mountLine(3, "0:6", "/sys", "sysfs", "sysfs"),
+        mountLine(4, "0:7", "/dev", "devtmpfs", "udev"),
+        mountLine(5, "0:25", "/run", "tmpfs", "tmpfs"),
+        mountLine(6, "259:1", "/boot/efi", "vfat", "/dev/nvme0n1p1"),
+        mountLine(7, "253:0", "/home", "ext4", "/dev/mapper/vg-home"),
+        mountLine(8, "0:26", "/sys/fs/cgroup", "cgroup2", "cgroup2"),
+        mountLine(9, "7:0", "/snap/core22/1122", "squashfs", "/dev/loop0"),
+        mountLine(10, "8:17", "/media/user/STICK", "vfat", "/dev/sdb1"),
+        mountLine(11, "11:0", "/media/user/DVD", "iso9660", "/dev/sr0"),
+        mountLine(12, "0:60", "/mnt/nas", "nfs4", "nas:/export"),
+        mountLine(13, "8:1", "/mnt/windows", "ntfs3", "/dev/sda1"),
+        mountLine(14, "0:70", "/run/user/1000/doc", "fuse.portal", "portal"),
+        mountLine(15, "7:1", "/media/user/ubuntu.iso", "iso9660", "/dev/loop1"),
+        mountLine(16, "252:0", "/var/cache/build", "ext4", "/dev/zram0"),
+        mountLine(17, "0:80", "/mnt/cluster", "ceph", "10.0.0.1:/"),
+        mountLine(18, "0:81", "/tmp", "tmpfs", "tmpfs"),
+        mountLine(19, "0:82", "/mnt/share", "cifs", "//server/share"),
+    });
+
+    const Listing expected{
+        {"C", 2}, // "/"
+        {"D", 2}, // /home on LVM
+        {"E", 2}, // /mnt/windows
+        {"F", 1}, // snap package on loop0
+        {"G", 1}, // USB stick
+        {"H", 4}, // DVD
+        {"I", 4}, // ISO image on loop1
+        {"J", 3}, // nfs4
+        {"K", 3}, // ceph
+        {"L", 3}, // cifs
+        {"M", 5}, // zram
+        {"N", 0}, // document portal
+    };
+    EXPECT_EQ(listingOf(tree), expected);
+}
+
+TEST(DriveLetters, ContainerRootIsFixedAndHostFilesAreOneVolume)
+{
+    FixtureTree tree;
+    tree.addDisk("vda", 254, 0);
+    tree.addPartition("vda", "vda1", 254, 1);
+    tree.writeMountTable({
+        mountLine(500, "0:50", "/", "overlay", "overlay"),
+        mountLine(501, "0:51", "/proc", "proc", "proc"),
+        mountLine(502, "0:52", "/dev", "tmpfs", "tmpfs"),
+        mountLine(503, "0:53", "/dev/pts", "devpts", "devpts"),
+        mountLine(504, "0:54", "/sys", "sysfs", "sysfs"),
+        mountLine(505, "0:55", "/sys/fs/cgroup", "cgroup2", "cgroup"),
+        mountLine(506, "0:56", "/dev/mqueue", "mqueue", "mqueue"),
+        mountLine(507, "0:57", "/dev/shm", "tmpfs", "shm"),
+        mountLine(508, "254:1", "/etc/resolv.conf", "ext4", "/dev/vda1"),
+        mountLine(509, "254:1", "/etc/hostname", "ext4", "/dev/vda1"),
+        mountLine(510, "254:1", "/etc/hosts", "ext4", "/dev/vda1"),
+        mountLine(511, "0:51", "/proc/bus", "proc", "proc"),
+    });
+
+    EXPECT_EQ(listingOf(tree), (Listing{{"C", 2}, {"D", 2}}));
+}
+
+TEST(DriveLetters, SnapHeavyLaptopKeepsPackagesBehindFixedVolumes)
+{
+    FixtureTree tree;
+    tree.addDisk("nvme0n1", 259, 0);
+    tree.addPartition("nvme0n1", "nvme0n1p1", 259, 1);
+    tree.addPartition("nvme0n1", "nvme0n1p2", 259, 2);
+    tree.addPartition("nvme0n1", "nvme0n1p3", 259, 3);
+    tree.addUdevRecord(259, 3, {"ID_FS_TYPE=btrfs", "ID_FS_UUID=c0ffee00-1111-2222-3333-444455556666"});
+    tree.addDisk("sda", 8, 0);
+    tree.addPartition("sda", "sda1", 8, 1);
+
+    std::vector<std::string> lines{
+        // btrfs subvolumes show anonymous device numbers; all are the one volume.
+        mountLine(1, "0:33", "/", "btrfs", "/dev/nvme0n1p3"),
+        mountLine(2, "0:34", "/home", "btrfs", "/dev/nvme0n1p3"),
+        mountLine(3, "259:2", "/boot", "ext4", "/dev/nvme0n1p2"),
+        mountLine(4, "259:1", "/boot/efi", "vfat", "/dev/nvme0n1p1"),
+    };
+    for (unsigned loop = 0; loop < 30; ++loop) {
+        tree.addDisk("loop" + std::to_string(loop), 7, loop);
+        // The serial of each package says which loop device it sits on.
+        char uuid[40];
+        std::snprintf(uuid, sizeof uuid, "%08x-0000-4000-8000-000000000000", loop);
+        tree.addUdevRecord(7, loop, {"ID_FS_TYPE=squashfs", std::string("ID_FS_UUID=") + uuid});
+        lines.push_back(mountLine(10 + static_cast<int>(loop), "7:" + std::to_string(loop),
+                                  "/snap/pkg" + std::to_string(loop) + "/1", "squashfs", "/dev/loop" + std::to_string(loop)));
+    }
+    lines.push_back(mountLine(50, "8:1", "/mnt/backup", "ext4", "/dev/sda1"));
+    lines.push_back(mountLine(51, "0:90", "/run/user/1000/gvfs", "fuse.gvfsd-fuse", "gvfsd-fuse"));
+    lines.push_back(mountLine(52, "0:35", "/var/snap", "btrfs", "/dev/nvme0n1p3"));
+    tree.writeMountTable(lines);
+
+    Listing expected{{"C", 2}, {"D", 2}};
+    for (char letter = 'E'; letter <= 'Z'; ++letter)
+        expected.emplace_back(std::string(1, letter), 1);
+    EXPECT_EQ(listingOf(tree), expected);
+
+    LinuxDriveService service(tree.roots());
+    EXPECT_EQ(service.GetDrive("C")->SerialNumber(), static_cast<std::int32_t>(0xc0ffee00));
+    EXPECT_EQ(service.GetDrive("E")->SerialNumber(), 0);  // loop0, the first package
+    EXPECT_EQ(service.GetDrive("Z")->SerialNumber(), 21); // loop21, the last one lettered
+}
+
+TEST(DriveLetters, VolumesPastZAreNotListed)
+{
+    FixtureTree tree;
+    tree.addDisk("sda", 8, 0);
+    std::vector<std::string> lines{mountLine(1, "8:0", "/", "ext4", "/dev/sda")};
+    for (unsigned disk = 1; disk <= 40; ++disk) {
+        tree.addDisk("vd" + std::to_string(disk), 254, disk);
+        lines.push_back(mountLine(1 + static_cast<int>(disk), "254:" + std::to_string(disk),
+                                  "/srv/disk" + std::to_string(disk), "xfs", "/dev/vd" + std::to_string(disk)));
+    }
+    tree.writeMountTable(lines);
+
+    const auto listing = listingOf(tree);
+    ASSERT_EQ(listing.size(), 24u);
+    for (std::size_t index = 0; index < listing.size(); ++index) {
+        EXPECT_EQ(listing[index].first, std::string(1, static_cast<char>('C' + index)));
+        EXPECT_EQ(listing[index].second, 2);
+    }
+    LinuxDriveService service(tree.roots());
+    EXPECT_THROW(service.GetDrive("["), DriveServiceError);
+}
+
+struct RootCase {
+    const char* name;
+    std::string line;
+    int kind;
+};
+
+class RootVolumeKind : public ::testing::TestWithParam<RootCase> {};
+
+TEST_P(RootVolumeKind, RootIsAlwaysCWithItsKind)
+{
+    FixtureTree tree;
+    tree.addDisk("vda", 254, 0);
+    tree.addDisk("sdb", 8, 16, true);
+    tree.writeMountTable({mountLine(2, "0:5", "/proc", "proc", "proc"), GetParam().line});
+    EXPECT_EQ(listingOf(tree), (Listing{{"C", GetParam().kind}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RootVolumeKind,
+    ::testing::Values(RootCase{"ext4", mountLine(1, "254:0", "/", "ext4", "/dev/vda"), 2},
+                      RootCase{"overlay", mountLine(1, "0:50", "/", "overlay", "overlay"), 2},
+                      RootCase{"virtiofs", mountLine(1, "0:50", "/", "virtiofs", "myfs"), 2},
+                      RootCase{"tmpfs", mountLine(1, "0:50", "/", "tmpfs", "tmpfs"), 5},
+                      RootCase{"ramfs", mountLine(1, "0:50", "/", "ramfs", "none"), 5},
+                      RootCase{"nfs", mountLine(1, "0:50", "/", "nfs", "server:/root"), 3},
+                      RootCase{"removable", mountLine(1, "8:16", "/", "vfat", "/dev/sdb"), 1},
+                      RootCase{"unknownDevice", mountLine(1, "0:50", "/", "zfs", "rpool/ROOT"), 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DriveLetters, LastRootMountIsTheOneSeen)
+{
+    FixtureTree tree;
+    tree.addDisk("vda", 254, 0);
+    tree.writeMountTable({
+        mountLine(1, "254:0", "/", "ext4", "/dev/vda"),
+        mountLine(2, "0:40", "/", "tmpfs", "tmpfs"),
+    });
+    // The covered ext4 volume is reachable nowhere, so it is no drive.
+    EXPECT_EQ(listingOf(tree), (Listing{{"C", 5}}));
+
+    tree.writeMountTable({
+        mountLine(1, "254:0", "/", "ext4", "/dev/vda"),
+        mountLine(2, "0:40", "/", "tmpfs", "tmpfs"),
+        mountLine(3, "254:0", "/data", "ext4", "/dev/vda"),
+    });
+    EXPECT_EQ(listingOf(tree), (Listing{{"C", 5}, {"D", 2}}));
+}
+
+TEST(DriveLetters, BootPartitionsGetNoLetter)
+{
+    FixtureTree tree;
+    tree.addDisk("sda", 8, 0);
+    for (unsigned partition = 1; partition <= 4; ++partition)
+        tree.addPartition("sda", "sda" + std::to_string(partition), 8, partition);
+    tree.writeMountTable({
+        mountLine(1, "8:1", "/", "ext4", "/dev/sda1"),
+        mountLine(2, "8:2", "/boot", "ext4", "/dev/sda2"),
+        mountLine(3, "8:3", "/efi", "vfat", "/dev/sda3"),
+        mountLine(4, "8:3", "/boot/efi", "vfat", "/dev/sda3"),
+        mountLine(5, "8:4", "/boot/extra", "ext4", "/dev/sda4"),
+    });
+    EXPECT_EQ(listingOf(tree), (Listing{{"C", 2}, {"D", 2}}));
+}
+
+TEST(DriveLetters, MapperAndDevSourcesJoinAnonymousMountsOfOneDevice)
+{
+    FixtureTree tree;
+    tree.addMapper("dm-0", "vg-root", 253, 0);
+    tree.addMapper("dm-1", "vg-data", 253, 1);
+    tree.writeMountTable({
+        mountLine(1, "0:40", "/", "btrfs", "/dev/mapper/vg-root"),
+        mountLine(2, "0:41", "/home", "btrfs", "/dev/mapper/vg-root"),
+        mountLine(3, "253:0", "/.snapshots", "btrfs", "/dev/mapper/vg-root"),
+        mountLine(4, "0:42", "/srv", "btrfs", "/dev/dm-1"),
+        mountLine(5, "0:43", "/srv/www", "btrfs", "/dev/mapper/vg-data"),
+    });
+    EXPECT_EQ(listingOf(tree), (Listing{{"C", 2}, {"D", 2}}));
+}
+
+// Source texts that would name a device only by stepping outside <sys>/class/block
+// or /dev/mapper stay unresolved: the mount keeps its anonymous number and is
+// an unknown drive.
+TEST(DriveLetters, HostileSourcesNeverBecomePaths)
+{
+    FixtureTree tree;
+    tree.addDisk("sda", 8, 0);
+    tree.addPartition("sda", "sda1", 8, 1);
+    tree.addMapper("dm-0", "vg-root", 253, 0);
+    const std::vector<std::string> sources{
+        "/dev/..", "/dev/.", "/dev/", "/dev/sda/sda1", "/dev/sda1/../sda1", "/dev//sda1",
+        "/dev/mapper/..", "/dev/mapper/", "/dev/mapper/../sda1", "/dev/mapper/vg-root/..",
+    };
+    std::vector<std::string> lines{mountLine(1, "8:1", "/", "ext4", "/dev/sda1")};
+    Listing expected{{"C", 2}};
+    for (std::size_t index = 0; index < sources.size(); ++index) {
+        lines.push_back(mountLine(10 + static_cast<int>(index), "0:" + std::to_string(100 + index),
+                                  "/mnt/m" + std::to_string(index), "btrfs", sources[index]));
+        expected.emplace_back(std::string(1, static_cast<char>('D' + index)), 0);
+    }
+    tree.writeMountTable(lines);
+    EXPECT_EQ(listingOf(tree), expected);
+}
+
+TEST(DriveLetters, SysfsLinksLeavingTheRootAreIgnored)
+{
+    FixtureTree tree;
+    const auto outside = tree.makeDirectory("outside/sdz");
+    std::filesystem::create_symlink(outside, tree.base() / "sys/dev/block/8:5");
+    tree.writeMountTable({mountLine(1, "8:5", "/", "ext4", "/dev/sdz")});
+    EXPECT_EQ(listingOf(tree), (Listing{{"C", 0}}));
+}
+
+TEST(DriveLetters, EscapedMountPointsAreOneVolumeEach)
+{
+    FixtureTree tree;
+    tree.addDisk("sda", 8, 0);
+    tree.addDisk("sdb", 8, 16);
+    tree.writeMountTable({
+        mountLine(1, "8:0", "/", "ext4", "/dev/sda"),
+        mountLine(2, "8:16", "/media/user/My\\040Disk\\012with\\011tabs\\134", "ext4", "/dev/sdb"),
+        mountLine(3, "8:16", "/media/user/My\\040Disk\\040bind", "ext4", "/dev/sdb"),
+    });
+    EXPECT_EQ(listingOf(tree), (Listing{{"C", 2}, {"D", 2}}));
+}
+
+TEST(DriveLetters, EmptyTableHasNoDrives)
+{
+    FixtureTree tree;
+    tree.writeMountTable({});
+    EXPECT_EQ(listingOf(tree), Listing{});
+}
+
+} // namespace
+} // namespace velquarin::testing
