@@ -1,0 +1,26 @@
+// One drive lookup over a mount table file, as the window makes it, so that a
+// whole process can be timed against other tools: lookup_once FILE.
+#include "MountTableGenerator.h"
+
+#include "drives/DriveSerialLookup.h"
+#include "drives/DriveServiceError.h"
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::cerr << "usage: " << argv[0] << " MOUNTINFO_FILE\n";
+        return 2;
+    }
+    try {
+        const velquarin::bench::BenchSystem system;
+        system.useTableFile(argv[1]);
+        const auto serials = velquarin::DriveSerialLookup(velquarin::linuxDriveServiceFactory(system.roots()))();
+        std::cout << "C=" << velquarin::serialText(serials.c) << " D=" << velquarin::serialText(serials.d) << "\n";
+        return 0;
+    } catch (const velquarin::DriveServiceError& error) {
+        std::cerr << error.what() << "\n";
+        return 1;
+    }
+}
