@@ -74,7 +74,7 @@ void FixtureTree::writeMountTableText(const std::string& text) const
 void FixtureTree::addBlockDevice(const fs::path& directory, const std::string& name, unsigned major, unsigned minor) const
 {
     writeFile(directory / "dev", deviceNumber(major, minor) + "\n");
-    writeFile(directory / "uevent", "MAJOR=" + std::to_string(major) + "\nMINOR=" + std::to_string(minor)
+    writeFile(directory / "uevent", std::string("MAJOR=") + std::to_string(major) + "\nMINOR=" + std::to_string(minor)
                                         + "\nDEVNAME=" + name + "\n");
     link(directory, base_ / "sys/dev/block" / deviceNumber(major, minor));
     link(directory, base_ / "sys/class/block" / name);
@@ -103,10 +103,13 @@ void FixtureTree::addMapper(const std::string& kernelName, const std::string& ma
 void FixtureTree::addUdevRecord(unsigned major, unsigned minor, const std::vector<std::string>& properties) const
 {
     std::string text = "I:123456\n";
-    for (const auto& property : properties)
-        text += "E:" + property + "\n";
+    for (const auto& property : properties) {
+        text += "E:";
+        text += property;
+        text += "\n";
+    }
     text += "G:systemd\n";
-    writeFile(base_ / "udev/data" / ("b" + deviceNumber(major, minor)), text);
+    writeFile(base_ / "udev/data" / (std::string("b") + deviceNumber(major, minor)), text);
 }
 
 fs::path FixtureTree::makeDirectory(const std::string& relative) const
