@@ -79,7 +79,8 @@ photo_at_place() {
 }
 
 echo "# the window"
-"$program" >"$scratch/program.log" 2>&1 &
+# Arguments are ignored, Qt's own options too: the window still shows here.
+"$program" -platform offscreen -geometry 10x10+0+0 --unknown >"$scratch/program.log" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
 window=$(find_window '^Velquarin 2000 - Tolbrena$')

@@ -16,11 +16,13 @@ void preferXWaylandOnWayland()
 
 } // namespace
 
-// Arguments are ignored.
-int main(int argc, char** argv)
+int main(int, char** argv)
 {
     preferXWaylandOnWayland();
-    QApplication app(argc, argv);
+    // The command line is ignored, Qt's own options included: only the
+    // program's name reaches QApplication.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("velquarin"));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.tolbrena.velquarin"));
     return velquarin::runVelquarin(app, velquarin::DriveSerialLookup(velquarin::linuxDriveServiceFactory()));
