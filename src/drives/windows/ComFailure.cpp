@@ -1,0 +1,98 @@
+#include "drives/windows/ComFailure.h"
+
+#include "drives/windows/WideText.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+namespace velquarin::com {
+namespace {
+
+struct KnownCode {
+    HRESULT result;
+    const char* description;
+};
+
+// Codes that Wine's message tables, at least, do not describe.
+constexpr std::array knownCodes{
+    KnownCode{static_cast<HRESULT>(0x800A0005), "Invalid procedure call or argument"},
+    KnownCode{static_cast<HRESULT>(0x800A0035), "File not found"},
+    KnownCode{static_cast<HRESULT>(0x800A0044), "Device unavailable"},
+    KnownCode{static_cast<HRESULT>(0x800A0047), "Disk not ready"},
+    KnownCode{static_cast<HRESULT>(0x800A004C), "Path not found"},
+    KnownCode{static_cast<HRESULT>(0x800A01A8), "Object required"},
+    KnownCode{CO_E_CLASSSTRING, "Invalid class string"},
+    KnownCode{REGDB_E_CLASSNOTREG, "Class not registered"},
+    KnownCode{DISP_E_TYPEMISMATCH, "Type mismatch"},
+    KnownCode{DISP_E_UNKNOWNNAME, "Unknown name"},
+    KnownCode{DISP_E_MEMBERNOTFOUND, "Member not found"},
+    KnownCode{DISP_E_EXCEPTION, "Exception occurred"},
+};
+
+struct LocalFreer {
+    void operator()(wchar_t* text) const noexcept { LocalFree(text); }
+};
+
+std::string systemMessage(HRESULT result)
+{
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        static_cast<DWORD>(result), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    const std::unique_ptr<wchar_t, LocalFreer> owner(buffer);
+    std::wstring_view text(buffer, length);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
+        text.remove_suffix(1);
+    return toUtf8(text);
+}
+
+} // namespace
+
+std::string hresultNumberText(HRESULT result)
+{
+    const auto number = static_cast<std::uint32_t>(result);
+    std::array<char, 32> text{};
+    if (HRESULT_FACILITY(result) == FACILITY_CONTROL && HRESULT_SEVERITY(result) == SEVERITY_ERROR)
+        std::snprintf(text.data(), text.size(), "0x%08X (%u)", static_cast<unsigned>(number),
+                      static_cast<unsigned>(HRESULT_CODE(result)));
+    else
+        std::snprintf(text.data(), text.size(), "0x%08X", static_cast<unsigned>(number));
+    return text.data();
+}
+
+std::string describeHresult(HRESULT result)
+{
+    if (auto text = systemMessage(result); !text.empty())
+        return text;
+    for (const auto& known : knownCodes)
+        if (known.result == result)
+            return known.description;
+    return "Unknown error";
+}
+
+DriveServiceError comFailure(HRESULT result, std::wstring_view description)
+{
+    return DriveServiceError(static_cast<std::uint32_t>(result), hresultNumberText(result),
+                             description.empty() ? describeHresult(result) : toUtf8(description));
+}
+
+ExceptionInfo::~ExceptionInfo()
+{
+    SysFreeString(info_.bstrSource);
+    SysFreeString(info_.bstrDescription);
+    SysFreeString(info_.bstrHelpFile);
+}
+
+DriveServiceError ExceptionInfo::failure()
+{
+    if (info_.pfnDeferredFillIn) {
+        info_.pfnDeferredFillIn(&info_);
+        info_.pfnDeferredFillIn = nullptr;
+    }
+    const HRESULT result = FAILED(info_.scode) ? info_.scode : DISP_E_EXCEPTION;
+    return comFailure(result, {info_.bstrDescription, SysStringLen(info_.bstrDescription)});
+}
+
+} // namespace velquarin::com

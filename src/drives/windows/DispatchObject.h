@@ -1,0 +1,45 @@
+#pragma once
+
+#include "drives/windows/ComPtr.h"
+#include "drives/windows/Variant.h"
+
+#include <windows.h>
+#include <oaidl.h>
+
+#include <cstdint>
+#include <string>
+
+namespace velquarin::com {
+
+// An automation object called late-bound, by member name. Every failure throws
+// DriveServiceError with the best description the object or the system gives;
+// results are checked by VARIANT type, a wrong type being DISP_E_TYPEMISMATCH.
+class DispatchObject {
+public:
+    explicit DispatchObject(ComPtr<IDispatch> object);
+
+    Variant property(const wchar_t* name) const;
+    Variant call(const wchar_t* name, VARIANT& argument) const;
+
+    std::int32_t int32Property(const wchar_t* name) const;
+    std::string textProperty(const wchar_t* name) const;
+    DispatchObject objectProperty(const wchar_t* name) const;
+
+    Variant invoke(DISPID member, WORD flags, DISPPARAMS& parameters) const;
+
+private:
+    DISPID memberId(const wchar_t* name) const;
+
+    ComPtr<IDispatch> object_;
+};
+
+// Typed reads of a result; anything but the expected type throws
+// DISP_E_TYPEMISMATCH.
+std::int32_t int32Of(const Variant& value);
+std::string textOf(const Variant& value);
+ComPtr<IDispatch> objectOf(const Variant& value);
+
+// The object's enumerator (member _NewEnum, DISPID_NEWENUM).
+ComPtr<IEnumVARIANT> enumeratorOf(const DispatchObject& collection);
+
+} // namespace velquarin::com

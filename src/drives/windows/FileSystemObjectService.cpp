@@ -1,0 +1,89 @@
+#include "drives/windows/FileSystemObjectService.h"
+
+#include "drives/windows/Bstr.h"
+#include "drives/windows/ComFailure.h"
+#include "drives/windows/DispatchObject.h"
+#include "drives/windows/WideText.h"
+
+#include <utility>
+
+namespace velquarin {
+namespace {
+
+using com::ComPtr;
+using com::DispatchObject;
+
+class FileSystemDrive final : public Drive {
+public:
+    explicit FileSystemDrive(DispatchObject drive) : drive_(std::move(drive)) {}
+
+    std::int32_t DriveType() override { return drive_.int32Property(L"DriveType"); }
+    std::string DriveLetter() override { return drive_.textProperty(L"DriveLetter"); }
+    std::int32_t SerialNumber() override { return drive_.int32Property(L"SerialNumber"); }
+
+private:
+    DispatchObject drive_;
+};
+
+class FileSystemDrives final : public DriveCollection {
+public:
+    explicit FileSystemDrives(const DispatchObject& drives) : enumerator_(com::enumeratorOf(drives)) {}
+
+    std::unique_ptr<Drive> next() override
+    {
+        com::Variant item;
+        ULONG fetched = 0;
+        const HRESULT result = enumerator_->Next(1, item.put(), &fetched);
+        if (FAILED(result))
+            throw com::comFailure(result);
+        if (result == S_FALSE || fetched == 0)
+            return nullptr;
+        return std::make_unique<FileSystemDrive>(DispatchObject(com::objectOf(item)));
+    }
+
+private:
+    ComPtr<IEnumVARIANT> enumerator_;
+};
+
+class FileSystemObjectService final : public DriveInfoService {
+public:
+    explicit FileSystemObjectService(DispatchObject service) : service_(std::move(service)) {}
+
+    std::unique_ptr<DriveCollection> Drives() override
+    {
+        return std::make_unique<FileSystemDrives>(service_.objectProperty(L"Drives"));
+    }
+
+    std::unique_ptr<Drive> GetDrive(const std::string& letter) override
+    {
+        com::Variant argument;
+        V_VT(argument.put()) = VT_BSTR;
+        V_BSTR(&argument.get()) = com::Bstr(toWide(letter)).release();
+        return std::make_unique<FileSystemDrive>(DispatchObject(com::objectOf(service_.call(L"GetDrive", argument.get()))));
+    }
+
+private:
+    DispatchObject service_;
+};
+
+} // namespace
+
+std::unique_ptr<DriveInfoService> createFileSystemObjectService()
+{
+    CLSID classId{};
+    if (const HRESULT result = CLSIDFromProgID(L"Scripting.FileSystemObject", &classId); FAILED(result))
+        throw com::comFailure(result);
+    ComPtr<IDispatch> service;
+    if (const HRESULT result = CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER,
+                                                IID_IDispatch, service.putVoid());
+        FAILED(result))
+        throw com::comFailure(result);
+    return fileSystemObjectService(std::move(service));
+}
+
+std::unique_ptr<DriveInfoService> fileSystemObjectService(com::ComPtr<IDispatch> fileSystemObject)
+{
+    return std::make_unique<FileSystemObjectService>(DispatchObject(std::move(fileSystemObject)));
+}
+
+} // namespace velquarin
