@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
-// The window tests need one QApplication for the whole run; listing the tests
-// needs none, and must work without a display.
+// The window tests need one QApplication for the whole run. Listing the tests
+// needs none and must work without a display; tests for the xcb platform run
+// without one when there is no X server, and skip.
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    if (GTEST_FLAG_GET(list_tests))
+    const bool noXServer = qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb")
+                           && qEnvironmentVariableIsEmpty("DISPLAY");
+    if (GTEST_FLAG_GET(list_tests) || noXServer)
         return RUN_ALL_TESTS();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,99 @@
+#include "FakeDrives.h"
+
+#include "window/qt/Form1.h"
+
+#include <QGuiApplication>
+#include <QTest>
+
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+// Form1's own X11 hints, read back from the X server over Qt's connection.
+// Runs on the xcb platform, so it needs DISPLAY.
+
+namespace velquarin {
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* reply) const noexcept { std::free(reply); }
+};
+
+class X11WindowHints : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != "xcb")
+            GTEST_SKIP() << "needs the xcb platform and DISPLAY";
+        connection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    }
+
+    xcb_atom_t atom(std::string_view name) const
+    {
+        const auto cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data());
+        const std::unique_ptr<xcb_intern_atom_reply_t, FreeDeleter> reply(
+            xcb_intern_atom_reply(connection, cookie, nullptr));
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+
+    std::vector<std::uint32_t> property(const QWidget& window, std::string_view name) const
+    {
+        const auto cookie = xcb_get_property(connection, 0, static_cast<xcb_window_t>(window.winId()), atom(name),
+                                             XCB_GET_PROPERTY_TYPE_ANY, 0, 64);
+        const std::unique_ptr<xcb_get_property_reply_t, FreeDeleter> reply(
+            xcb_get_property_reply(connection, cookie, nullptr));
+        if (!reply || reply->format != 32)
+            return {};
+        const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+        return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+    }
+
+    bool skipsTaskbar(const QWidget& window) const
+    {
+        const auto states = property(window, "_NET_WM_STATE");
+        return std::find(states.begin(), states.end(), atom("_NET_WM_STATE_SKIP_TASKBAR")) != states.end();
+    }
+
+    xcb_connection_t* connection = nullptr;
+    test::FakeDrives drives{{{FixedDrive, "C", 1}}};
+};
+
+TEST_F(X11WindowHints, OfferMoveAndCloseOnly)
+{
+    Form1 form(drives.lookup());
+    form.showCentred();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // flags: functions and decorations; functions: move and close; decorations:
+    // border, title and menu.
+    EXPECT_EQ(property(form, "_MOTIF_WM_HINTS"), (std::vector<std::uint32_t>{0x3, 0x24, 0x1a, 0, 0}));
+}
+
+TEST_F(X11WindowHints, KeepTheWindowOutOfTheTaskbarOnEveryShow)
+{
+    Form1 form(drives.lookup());
+    form.showCentred();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(skipsTaskbar(form));
+
+    form.hide();
+    QTest::qWait(200);
+    // What the window manager does to a withdrawn window, done here so that
+    // the result does not depend on which one runs.
+    xcb_delete_property(connection, static_cast<xcb_window_t>(form.winId()), atom("_NET_WM_STATE"));
+    xcb_flush(connection);
+    ASSERT_FALSE(skipsTaskbar(form));
+
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(skipsTaskbar(form));
+}
+
+} // namespace
+} // namespace velquarin
