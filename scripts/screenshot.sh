@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Starts the program, waits for its window and saves a picture of it, frame
-# included. Without a display it runs itself under a fresh Xvfb with openbox.
-# Usage: screenshot.sh PROGRAM [OUTPUT.png]   (default docs/screenshot.png)
+# Starts the program, waits for its window, saves a picture of it, frame
+# included, and ends the program. Uses the display in DISPLAY when one answers;
+# else it runs itself under a fresh Xvfb with openbox.
+# Usage: screenshot.sh OUTPUT.png PROGRAM [ARG...]
+#   e.g. screenshot.sh docs/screenshot.png build/release/bin/velquarin
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-program=${1:?usage: screenshot.sh PROGRAM [OUTPUT.png]}
-output=${2:-$here/../docs/screenshot.png}
+[ $# -ge 2 ] || { echo "usage: $0 OUTPUT.png PROGRAM [ARG...]" >&2; exit 2; }
+output=$1
+shift
 
-if [ -z "${VELQUARIN_SCREENSHOT_DISPLAY:-}" ]; then
+if [ -z "${VELQUARIN_SCREENSHOT_DISPLAY:-}" ] && ! { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }; then
     export VELQUARIN_SCREENSHOT_DISPLAY=1
     # openbox draws minimise and maximise buttons whatever a window asks for;
     # desktops that honour the window's hints show the close box only, and so
@@ -22,17 +25,18 @@ if [ -z "${VELQUARIN_SCREENSHOT_DISPLAY:-}" ]; then
   <theme><titleLayout>NLC</titleLayout></theme>
 </openbox_config>
 XML
-    XDG_CONFIG_HOME=$config "$here/with-display.sh" "$0" "$@"
+    XDG_CONFIG_HOME=$config "$here/with-display.sh" --virtual "$0" "$output" "$@"
     exit
 fi
 
 mkdir -p "$(dirname "$output")"
-"$program" &
+"$@" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velquarin 2000 - Tolbrena$' | head -n 1)
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Velquarin 2000 - Tolbrena$' | head -n 1) || true
+[ -n "$window" ] || { echo "screenshot: the window did not appear" >&2; exit 1; }
 # Let the window manager finish the frame and the window paint its numbers.
-sleep 1
+sleep 1.5
 import -frame -window "$window" "$output"
 echo "Screenshot saved to $output"

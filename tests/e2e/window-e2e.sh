@@ -46,7 +46,7 @@ geometry() { xwininfo -id "$1" | sed -n "s/^ *$2: *//p"; }
 
 # What the focused field of the active window holds, by select all and copy.
 copy_field() {
-    printf 'nothing copied' | xclip -selection clipboard -i
+    printf 'nothing copied' | xclip -selection clipboard -i >/dev/null 2>&1
     xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
     xdotool key --clearmodifiers ctrl+a ctrl+c
     sleep 0.2
