@@ -1,4 +1,5 @@
 #include "FakeDrives.h"
+#include "GrabChecks.h"
 #include "WindowTestSupport.h"
 
 #include "window/qt/Form1.h"
@@ -151,25 +152,6 @@ TEST_F(Form1Layout, FocusStartsInText1AndTabsThroughText2AndPicture1)
     EXPECT_EQ(backward, (std::vector<std::string>{"Picture1", "Text2", "Text1"}));
 }
 
-bool isRed(QRgb pixel)
-{
-    return qRed(pixel) - std::max(qGreen(pixel), qBlue(pixel)) > 60;
-}
-
-// Left and right edge (exclusive) of the red ink within a rectangle.
-std::pair<int, int> redInkSpan(const QImage& image, const QRect& area)
-{
-    int left = area.right() + 1;
-    int right = area.left();
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (isRed(image.pixel(x, y))) {
-                left = std::min(left, x);
-                right = std::max(right, x + 1);
-            }
-    return {left, right};
-}
-
 class Form1Grab : public Form1Layout {
 protected:
     void SetUp() override
@@ -196,7 +178,7 @@ TEST_F(Form1Grab, LabelTextIsRedOnGreyAndCentredInEachLabel)
     for (const char* name : {"Label4", "Label2", "Label3", "Label1"}) {
         SCOPED_TRACE(name);
         const QRect area = control(name)->geometry();
-        const auto [left, right] = redInkSpan(image, area);
+        const auto [left, right] = test::redInkSpan(image, area);
         ASSERT_LT(left, right) << "no red text";
         const double inkCentre = (left + right) / 2.0;
         const double labelCentre = area.left() + area.width() / 2.0;
