@@ -20,6 +20,11 @@ set -euo pipefail
 prefix=$VELQUARIN_WINE_PREFIX
 [ -f "$VELQUARIN_WINE_TEMPLATE/system.reg" ] || { echo "wine-run: no template prefix" >&2; exit 1; }
 
+# A server still running on an old prefix would outlive its removal.
+if [ -d "$prefix" ]; then
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    WINEPREFIX=$prefix wineserver -w 2>/dev/null || true
+fi
 rm -rf "$prefix"
 mkdir -p "$(dirname "$prefix")"
 # Hard links make the clone cheap; the registry is the one thing Wine writes
@@ -60,7 +65,13 @@ for word in ${VELQUARIN_WINE_SETUP:-}; do
 done
 
 log=$prefix.wine.log
-stop_wine() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
+# A process that is still exiting may start a new server: stop until none is left.
+stop_wine() {
+    for _ in 1 2 3 4 5; do
+        wineserver -k 2>/dev/null || break
+        wineserver -w 2>/dev/null || true
+    done
+}
 trap stop_wine EXIT
 
 if [ "$(wc -l <"$registry")" -gt 2 ]; then
