@@ -68,7 +68,9 @@ public:
             return nullptr;
         const auto index = position_++;
         system_.enumerated(position_);
-        return std::make_unique<FakeDrive>(system_, "#" + std::to_string(index), system_.drives()[index]);
+        std::string name = "#";
+        name += std::to_string(index);
+        return std::make_unique<FakeDrive>(system_, std::move(name), system_.drives()[index]);
     }
 
 private:
