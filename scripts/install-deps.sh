@@ -7,7 +7,7 @@ want=${1:-all}
 
 linux_packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev libxcb1-dev
     libmount-dev libblkid-dev libudev-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth openbox x11-utils xdotool xclip imagemagick fonts-dejavu-core fontconfig
@@ -16,7 +16,7 @@ linux_packages=(
 )
 windows_packages=(
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest
-    wine wine32:i386 python3-pefile
+    wine wine32:i386
     xvfb xauth openbox x11-utils
 )
 
