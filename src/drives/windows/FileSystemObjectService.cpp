@@ -25,9 +25,15 @@ private:
     DispatchObject drive_;
 };
 
+// Holds the collection as well as its enumerator, so that the collection is
+// released with the walk's end, not at its start.
 class FileSystemDrives final : public DriveCollection {
 public:
-    explicit FileSystemDrives(const DispatchObject& drives) : enumerator_(com::enumeratorOf(drives)) {}
+    explicit FileSystemDrives(DispatchObject drives)
+        : drives_(std::move(drives))
+        , enumerator_(com::enumeratorOf(drives_))
+    {
+    }
 
     std::unique_ptr<Drive> next() override
     {
@@ -42,6 +48,7 @@ public:
     }
 
 private:
+    DispatchObject drives_;
     ComPtr<IEnumVARIANT> enumerator_;
 };
 
