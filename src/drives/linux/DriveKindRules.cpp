@@ -1,16 +1,13 @@
 #include "drives/linux/DriveKindRules.h"
 
+#include "drives/linux/NameLists.h"
+
 #include <algorithm>
 #include <libmount/libmount.h>
 #include <string_view>
 
 namespace velquarin {
 namespace {
-
-bool isOneOf(std::string_view text, std::initializer_list<std::string_view> names)
-{
-    return std::find(names.begin(), names.end(), text) != names.end();
-}
 
 // "sr0", "loop12": the prefix and then decimal digits only.
 bool isNumbered(std::string_view kernelName, std::string_view prefix)

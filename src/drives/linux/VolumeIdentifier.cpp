@@ -1,5 +1,7 @@
 #include "drives/linux/VolumeIdentifier.h"
 
+#include "drives/linux/NameLists.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -20,11 +22,6 @@ std::uint32_t hexValue(std::string_view digits)
     std::uint32_t value = 0;
     std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
     return value;
-}
-
-bool isOneOf(std::string_view type, std::initializer_list<std::string_view> names)
-{
-    return std::find(names.begin(), names.end(), type) != names.end();
 }
 
 std::optional<std::uint32_t> fatVolumeId(std::string_view id)
