@@ -262,11 +262,16 @@ void Form1::runActivateHandler()
     }
 }
 
+void showFailure(HWND owner, std::string_view text)
+{
+    const std::wstring wideText = toWide(text);
+    const std::wstring caption = toWide(form1::caption);
+    MessageBoxW(owner, wideText.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+}
+
 void Form1::reportFailure()
 {
-    const std::wstring text = toWide(failure_);
-    const std::wstring caption = toWide(form1::caption);
-    MessageBoxW(window_.get(), text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+    showFailure(window_.get(), failure_);
     exitStatus_ = 1;
     DestroyWindow(window_.get());
 }

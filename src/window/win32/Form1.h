@@ -70,4 +70,8 @@ private:
     int exitStatus_ = 0;
 };
 
+// A failure: one modal message box over owner (or alone when there is no
+// window yet) naming the error's number and description.
+void showFailure(HWND owner, std::string_view text);
+
 } // namespace velquarin::win32

@@ -1,7 +1,5 @@
 #include "window/win32/VelquarinProgram.h"
 
-#include "drives/windows/WideText.h"
-
 #include <exception>
 #include <utility>
 
@@ -24,13 +22,6 @@ int runMessageLoop(const Form1& form)
 }
 
 } // namespace
-
-void showFailure(HWND owner, std::string_view text)
-{
-    const std::wstring wideText = toWide(text);
-    const std::wstring caption = toWide(form1::caption);
-    MessageBoxW(owner, wideText.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
-}
 
 int runVelquarin(HINSTANCE instance, Form1::Lookup lookup)
 {

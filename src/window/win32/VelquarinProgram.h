@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-#include <string_view>
-
 namespace velquarin::win32 {
 
 // The program's body: shows Form1, runs its message loop until the window has
@@ -13,8 +11,5 @@ namespace velquarin::win32 {
 // The calling thread must be in a COM apartment for the photograph and for a
 // lookup through COM.
 int runVelquarin(HINSTANCE instance, Form1::Lookup lookup);
-
-// A failure outside the window: one message box with the error's text.
-void showFailure(HWND owner, std::string_view text);
 
 } // namespace velquarin::win32
