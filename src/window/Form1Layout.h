@@ -47,7 +47,7 @@ struct Control {
     ControlKind kind;
     Rect twips;
     std::string_view text; // a field's text at creation, a label's text
-    Font font;             // unused for the picture
+    Font font; // unused for the picture
 };
 
 inline constexpr std::string_view caption = "Velquarin 2000 - Tolbrena";
@@ -66,7 +66,8 @@ inline constexpr Control text2{"Text2", ControlKind::TextField, {240, 720, 3135,
 inline constexpr Control picture1{"Picture1", ControlKind::Picture, {3600, 120, 2370, 2355}, "", {}};
 inline constexpr Control label4{"Label4", ControlKind::Label, {240, 1320, 3015, 255}, "powered by", labelFont};
 inline constexpr Control label2{"Label2", ControlKind::Label, {240, 1560, 2895, 255}, "Velquarin", headlineFont};
-inline constexpr Control label3{"Label3", ControlKind::Label, {240, 1820, 2895, 255}, "Serial numbers at a glance", taglineFont};
+inline constexpr Control label3{
+    "Label3", ControlKind::Label, {240, 1820, 2895, 255}, "Serial numbers at a glance", taglineFont};
 inline constexpr Control label1{"Label1", ControlKind::Label, {240, 2160, 2895, 255}, "www.tolbrena.com", headlineFont};
 
 // In tab order: the fields, then the picture; the labels never take the focus.

@@ -19,11 +19,14 @@ using testing::FakeDriveSystem;
 
 TEST(DriveSerialLookup, AsksEachDriveTwiceAndOnlyMatchesForTheirSerial)
 {
-    FakeDriveSystem system({{FixedDrive, "C", 11}, {FixedDrive, "E", 33}, {OpticalDrive, "D", 44}, {FixedDrive, "D", 22}});
+    FakeDriveSystem system(
+        {{FixedDrive, "C", 11}, {FixedDrive, "E", 33}, {OpticalDrive, "D", 44}, {FixedDrive, "D", 22}});
 
     const SerialPair serials = DriveSerialLookup(system.factory())();
 
     EXPECT_EQ(serials, (SerialPair{11, 22}));
+    // One line per drive, as the walk goes.
+    // clang-format off
     const std::vector<std::string> expected{
         "create", "Drives",
         "next", "DriveType #0", "DriveLetter #0", "DriveLetter #0", "GetDrive C", "SerialNumber C:", "release C:",
@@ -35,6 +38,7 @@ TEST(DriveSerialLookup, AsksEachDriveTwiceAndOnlyMatchesForTheirSerial)
                 "release #3",
         "next", "release Drives", "release service",
     };
+    // clang-format on
     EXPECT_EQ(system.events(), expected);
     EXPECT_EQ(system.liveHandles(), 0);
 }
@@ -60,10 +64,8 @@ TEST_P(DriveSerialLookupCases, GivesThePairAndReleasesEverything)
     EXPECT_EQ(system.liveHandles(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drives, DriveSerialLookupCases,
-    ::testing::Values(
-        LookupCase{"NoDrivesAtAll", {}, {}},
+INSTANTIATE_TEST_SUITE_P(Drives, DriveSerialLookupCases,
+    ::testing::Values(LookupCase{"NoDrivesAtAll", {}, {}},
         LookupCase{"FixedCAndOpticalD", {{FixedDrive, "C", 7}, {OpticalDrive, "D", 8}}, {7, {}}},
         LookupCase{"NetworkCAndRamDiskD", {{NetworkDrive, "C", 7}, {RamDisk, "D", 8}}, {}},
         LookupCase{"RemovableAndUnknownKinds", {{RemovableDrive, "C", 7}, {UnknownDrive, "D", 8}}, {}},

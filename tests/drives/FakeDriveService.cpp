@@ -97,8 +97,8 @@ public:
         // twice answers with the drive the walk is on.
         const auto& drives = system_.drives();
         const auto walked = drives.rend() - static_cast<std::ptrdiff_t>(system_.enumeratedCount());
-        const auto found = std::find_if(walked, drives.rend(),
-                                        [&](const FakeDriveEntry& entry) { return entry.letter == letter; });
+        const auto found
+            = std::find_if(walked, drives.rend(), [&](const FakeDriveEntry& entry) { return entry.letter == letter; });
         if (found == drives.rend())
             throw DriveServiceError(68, "68", "Device unavailable");
         return std::make_unique<FakeDrive>(system_, letter + ":", *found);

@@ -118,7 +118,7 @@ TEST(DriveLetters, SnapHeavyLaptopKeepsPackagesBehindFixedVolumes)
         std::snprintf(uuid, sizeof uuid, "%08x-0000-4000-8000-000000000000", loop);
         tree.addUdevRecord(7, loop, {"ID_FS_TYPE=squashfs", std::string("ID_FS_UUID=") + uuid});
         lines.push_back(mountLine(10 + static_cast<int>(loop), "7:" + std::to_string(loop),
-                                  "/snap/pkg" + std::to_string(loop) + "/1", "squashfs", "/dev/loop" + std::to_string(loop)));
+            "/snap/pkg" + std::to_string(loop) + "/1", "squashfs", "/dev/loop" + std::to_string(loop)));
     }
     lines.push_back(mountLine(50, "8:1", "/mnt/backup", "ext4", "/dev/sda1"));
     lines.push_back(mountLine(51, "0:90", "/run/user/1000/gvfs", "fuse.gvfsd-fuse", "gvfsd-fuse"));
@@ -132,7 +132,7 @@ TEST(DriveLetters, SnapHeavyLaptopKeepsPackagesBehindFixedVolumes)
 
     LinuxDriveService service(tree.roots());
     EXPECT_EQ(service.GetDrive("C")->SerialNumber(), static_cast<std::int32_t>(0xc0ffee00));
-    EXPECT_EQ(service.GetDrive("E")->SerialNumber(), 0);  // loop0, the first package
+    EXPECT_EQ(service.GetDrive("E")->SerialNumber(), 0); // loop0, the first package
     EXPECT_EQ(service.GetDrive("Z")->SerialNumber(), 21); // loop21, the last one lettered
 }
 
@@ -144,7 +144,7 @@ TEST(DriveLetters, VolumesPastZAreNotListed)
     for (unsigned disk = 1; disk <= 40; ++disk) {
         tree.addDisk("vd" + std::to_string(disk), 254, disk);
         lines.push_back(mountLine(1 + static_cast<int>(disk), "254:" + std::to_string(disk),
-                                  "/srv/disk" + std::to_string(disk), "xfs", "/dev/vd" + std::to_string(disk)));
+            "/srv/disk" + std::to_string(disk), "xfs", "/dev/vd" + std::to_string(disk)));
     }
     tree.writeMountTable(lines);
 
@@ -175,16 +175,15 @@ TEST_P(RootVolumeKind, RootIsAlwaysCWithItsKind)
     EXPECT_EQ(listingOf(tree), (Listing{{"C", GetParam().kind}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RootVolumeKind,
+INSTANTIATE_TEST_SUITE_P(Cases, RootVolumeKind,
     ::testing::Values(RootCase{"ext4", mountLine(1, "254:0", "/", "ext4", "/dev/vda"), 2},
-                      RootCase{"overlay", mountLine(1, "0:50", "/", "overlay", "overlay"), 2},
-                      RootCase{"virtiofs", mountLine(1, "0:50", "/", "virtiofs", "myfs"), 2},
-                      RootCase{"tmpfs", mountLine(1, "0:50", "/", "tmpfs", "tmpfs"), 5},
-                      RootCase{"ramfs", mountLine(1, "0:50", "/", "ramfs", "none"), 5},
-                      RootCase{"nfs", mountLine(1, "0:50", "/", "nfs", "server:/root"), 3},
-                      RootCase{"removable", mountLine(1, "8:16", "/", "vfat", "/dev/sdb"), 1},
-                      RootCase{"unknownDevice", mountLine(1, "0:50", "/", "zfs", "rpool/ROOT"), 0}),
+        RootCase{"overlay", mountLine(1, "0:50", "/", "overlay", "overlay"), 2},
+        RootCase{"virtiofs", mountLine(1, "0:50", "/", "virtiofs", "myfs"), 2},
+        RootCase{"tmpfs", mountLine(1, "0:50", "/", "tmpfs", "tmpfs"), 5},
+        RootCase{"ramfs", mountLine(1, "0:50", "/", "ramfs", "none"), 5},
+        RootCase{"nfs", mountLine(1, "0:50", "/", "nfs", "server:/root"), 3},
+        RootCase{"removable", mountLine(1, "8:16", "/", "vfat", "/dev/sdb"), 1},
+        RootCase{"unknownDevice", mountLine(1, "0:50", "/", "zfs", "rpool/ROOT"), 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DriveLetters, LastRootMountIsTheOneSeen)
@@ -247,14 +246,22 @@ TEST(DriveLetters, HostileSourcesNeverBecomePaths)
     tree.addPartition("sda", "sda1", 8, 1);
     tree.addMapper("dm-0", "vg-root", 253, 0);
     const std::vector<std::string> sources{
-        "/dev/..", "/dev/.", "/dev/", "/dev/sda/sda1", "/dev/sda1/../sda1", "/dev//sda1",
-        "/dev/mapper/..", "/dev/mapper/", "/dev/mapper/../sda1", "/dev/mapper/vg-root/..",
+        "/dev/..",
+        "/dev/.",
+        "/dev/",
+        "/dev/sda/sda1",
+        "/dev/sda1/../sda1",
+        "/dev//sda1",
+        "/dev/mapper/..",
+        "/dev/mapper/",
+        "/dev/mapper/../sda1",
+        "/dev/mapper/vg-root/..",
     };
     std::vector<std::string> lines{mountLine(1, "8:1", "/", "ext4", "/dev/sda1")};
     Listing expected{{"C", 2}};
     for (std::size_t index = 0; index < sources.size(); ++index) {
         lines.push_back(mountLine(10 + static_cast<int>(index), "0:" + std::to_string(100 + index),
-                                  "/mnt/m" + std::to_string(index), "btrfs", sources[index]));
+            "/mnt/m" + std::to_string(index), "btrfs", sources[index]));
         expected.emplace_back(std::string(1, static_cast<char>('D' + index)), 0);
     }
     tree.writeMountTable(lines);

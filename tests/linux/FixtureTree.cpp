@@ -71,11 +71,13 @@ void FixtureTree::writeMountTableText(const std::string& text) const
     writeFile(base_ / "proc/self/mountinfo", text);
 }
 
-void FixtureTree::addBlockDevice(const fs::path& directory, const std::string& name, unsigned major, unsigned minor) const
+void FixtureTree::addBlockDevice(
+    const fs::path& directory, const std::string& name, unsigned major, unsigned minor) const
 {
     writeFile(directory / "dev", deviceNumber(major, minor) + "\n");
-    writeFile(directory / "uevent", std::string("MAJOR=") + std::to_string(major) + "\nMINOR=" + std::to_string(minor)
-                                        + "\nDEVNAME=" + name + "\n");
+    writeFile(directory / "uevent",
+        std::string("MAJOR=") + std::to_string(major) + "\nMINOR=" + std::to_string(minor) + "\nDEVNAME=" + name
+            + "\n");
     link(directory, base_ / "sys/dev/block" / deviceNumber(major, minor));
     link(directory, base_ / "sys/class/block" / name);
 }
@@ -94,7 +96,8 @@ void FixtureTree::addPartition(const std::string& disk, const std::string& name,
     writeFile(directory / "partition", "1\n");
 }
 
-void FixtureTree::addMapper(const std::string& kernelName, const std::string& mapperName, unsigned major, unsigned minor) const
+void FixtureTree::addMapper(
+    const std::string& kernelName, const std::string& mapperName, unsigned major, unsigned minor) const
 {
     addDisk(kernelName, major, minor);
     writeFile(base_ / "sys/devices/block" / kernelName / "dm/name", mapperName + "\n");
@@ -131,8 +134,8 @@ void FixtureTree::makeExt4Image(const std::string& deviceName, const std::string
     run(std::string(VELQUARIN_MKFS_EXT4) + " -q -F -U " + uuid + " '" + image.string() + "' 1M");
 }
 
-std::string mountLine(int id, const std::string& device, const std::string& target, const std::string& fsType,
-                      const std::string& source)
+std::string mountLine(
+    int id, const std::string& device, const std::string& target, const std::string& fsType, const std::string& source)
 {
     return std::to_string(id) + " 1 " + device + " / " + target + " rw,relatime - " + fsType + " " + source + " rw";
 }
@@ -151,7 +154,8 @@ std::int32_t filesystemIdOf(const fs::path& path)
     struct statfs info {};
     if (statfs(path.c_str(), &info) != 0)
         throw std::runtime_error("statfs failed for " + path.string());
-    const auto halves = static_cast<std::uint32_t>(info.f_fsid.__val[0]) ^ static_cast<std::uint32_t>(info.f_fsid.__val[1]);
+    const auto halves
+        = static_cast<std::uint32_t>(info.f_fsid.__val[0]) ^ static_cast<std::uint32_t>(info.f_fsid.__val[1]);
     return static_cast<std::int32_t>(halves);
 }
 

@@ -41,14 +41,15 @@ public:
     void makeExt4Image(const std::string& deviceName, const std::string& uuid) const;
 
 private:
-    void addBlockDevice(const std::filesystem::path& directory, const std::string& name, unsigned major, unsigned minor) const;
+    void addBlockDevice(
+        const std::filesystem::path& directory, const std::string& name, unsigned major, unsigned minor) const;
 
     std::filesystem::path base_;
 };
 
 // A mountinfo line: "ID 1 MAJ:MIN / TARGET rw,relatime - TYPE SOURCE rw".
-std::string mountLine(int id, const std::string& device, const std::string& target, const std::string& fsType,
-                      const std::string& source);
+std::string mountLine(
+    int id, const std::string& device, const std::string& target, const std::string& fsType, const std::string& source);
 
 // The letter and kind of every drive the service lists, in its order.
 std::vector<std::pair<std::string, int>> lettersAndKinds(DriveInfoService& service);

@@ -70,8 +70,8 @@ TEST(LinuxDriveService, UnreadableTableIsAServiceFailureEverywhere)
     const auto roots = tree.roots();
     expectServiceError([&] { LinuxDriveService(roots).Drives(); }, ENOENT, "No such file or directory");
     expectServiceError([&] { LinuxDriveService(roots).GetDrive("C"); }, ENOENT, "No such file or directory");
-    expectServiceError([&] { DriveSerialLookup(linuxDriveServiceFactory(roots))(); }, ENOENT,
-                       "No such file or directory");
+    expectServiceError(
+        [&] { DriveSerialLookup(linuxDriveServiceFactory(roots))(); }, ENOENT, "No such file or directory");
 
     std::filesystem::create_directories(tree.base() / "proc/self/mountinfo");
     expectServiceError([&] { LinuxDriveService(roots).Drives(); }, EINVAL, "Invalid argument");
@@ -143,9 +143,11 @@ TEST(LinuxDriveService, HostileTableNeverCrashes)
     text += mountLine(11, "8:16", "/very/" + std::string(1 << 20, 'l'), "ext4", "/dev/sdb") + "\n";
     for (int entry = 0; entry < 5000; ++entry) {
         text += mountLine(100 + entry, "0:" + std::to_string(1000 + entry), "/run/t" + std::to_string(entry), "tmpfs",
-                          "tmpfs") + "\n";
+                    "tmpfs")
+            + "\n";
         text += mountLine(6000 + entry, "0:" + std::to_string(9000 + entry), "/u/" + std::to_string(entry),
-                          "unknownfs" + std::to_string(entry), "/dev/" + std::string(300, 'x')) + "\n";
+                    "unknownfs" + std::to_string(entry), "/dev/" + std::string(300, 'x'))
+            + "\n";
     }
     text += std::string(4096, ' ') + "\n" + std::string(100000, '\\') + "\n";
     tree.writeMountTableText(text);
@@ -230,9 +232,9 @@ TEST(LinuxDriveService, RealSystemUnreadableTableReachesTheCaller)
     std::filesystem::permissions(tree.base(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
     int status = -1;
     const auto output = runShell("unshare -m --propagation private sh -c 'mount --bind " + locked.string()
-                                     + " /proc/$$/mountinfo && exec setpriv --reuid=65534 --regid=65534 --clear-groups "
-                                     VELQUARIN_LOOKUP_PROBE "'",
-                                 status);
+            + " /proc/$$/mountinfo && exec setpriv --reuid=65534 --regid=65534 --clear-groups " VELQUARIN_LOOKUP_PROBE
+              "'",
+        status);
     EXPECT_EQ(output, "Error 13: Permission denied\n");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
 }
@@ -247,9 +249,9 @@ TEST(LinuxDriveService, RealSystemWithoutProcReachesTheCaller)
     if (!canUnshareMounts())
         GTEST_SKIP() << "needs root and mount namespaces";
     int status = -1;
-    const auto output = runShell("unshare -m --propagation private sh -c 'mount -t tmpfs none /proc && exec "
-                                 VELQUARIN_LOOKUP_PROBE "'",
-                                 status);
+    const auto output = runShell(
+        "unshare -m --propagation private sh -c 'mount -t tmpfs none /proc && exec " VELQUARIN_LOOKUP_PROBE "'",
+        status);
     EXPECT_EQ(output, "Error 2: No such file or directory\n");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
 }

@@ -42,16 +42,18 @@ TEST_P(SerialFromUdev, DerivesTheSerialPerFilesystem)
     EXPECT_EQ(serialOf(tree, "D"), GetParam().serial);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Filesystems, SerialFromUdev,
-    ::testing::Values(
-        UdevCase{"vfat", {"ID_FS_TYPE=vfat", "ID_FS_UUID=1A2B-3C4D"}, "vfat", 0x1A2B3C4D},
-        UdevCase{"exfatHighBit", {"ID_FS_TYPE=exfat", "ID_FS_UUID=ABCD-1234"}, "exfat", static_cast<std::int32_t>(0xABCD1234u)},
-        UdevCase{"ntfsOnFuseblk", {"ID_FS_TYPE=ntfs", "ID_FS_UUID=0123456789ABCDEF"}, "fuseblk", static_cast<std::int32_t>(0x89ABCDEFu)},
+INSTANTIATE_TEST_SUITE_P(Filesystems, SerialFromUdev,
+    ::testing::Values(UdevCase{"vfat", {"ID_FS_TYPE=vfat", "ID_FS_UUID=1A2B-3C4D"}, "vfat", 0x1A2B3C4D},
+        UdevCase{"exfatHighBit", {"ID_FS_TYPE=exfat", "ID_FS_UUID=ABCD-1234"}, "exfat",
+            static_cast<std::int32_t>(0xABCD1234u)},
+        UdevCase{"ntfsOnFuseblk", {"ID_FS_TYPE=ntfs", "ID_FS_UUID=0123456789ABCDEF"}, "fuseblk",
+            static_cast<std::int32_t>(0x89ABCDEFu)},
         UdevCase{"ntfs3", {"ID_FS_TYPE=ntfs", "ID_FS_UUID=0000000012345678"}, "ntfs3", 0x12345678},
-        UdevCase{"ext4", {"ID_FS_TYPE=ext4", std::string("ID_FS_UUID=") + ext4Uuid}, "ext4", static_cast<std::int32_t>(0xD1B6F0A2u)},
+        UdevCase{"ext4", {"ID_FS_TYPE=ext4", std::string("ID_FS_UUID=") + ext4Uuid}, "ext4",
+            static_cast<std::int32_t>(0xD1B6F0A2u)},
         UdevCase{"xfsMax", {"ID_FS_TYPE=xfs", "ID_FS_UUID=7fffffff-0000-4000-8000-000000000000"}, "xfs", INT32_MAX},
-        UdevCase{"btrfsMin", {"ID_FS_TYPE=btrfs", "ID_FS_UUID=80000000-0000-4000-8000-000000000000"}, "btrfs", INT32_MIN},
+        UdevCase{
+            "btrfsMin", {"ID_FS_TYPE=btrfs", "ID_FS_UUID=80000000-0000-4000-8000-000000000000"}, "btrfs", INT32_MIN},
         UdevCase{"zero", {"ID_FS_TYPE=ext4", "ID_FS_UUID=00000000-0000-0000-0000-000000000000"}, "ext4", 0},
         UdevCase{"typeFromMount", {"ID_FS_UUID=1234-ABCD"}, "vfat", 0x1234ABCD}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -154,7 +156,7 @@ TEST(VolumeSerial, StatfsFailureIsAServiceFailure)
 {
     FixtureTree tree;
     tree.writeMountTable({mountLine(1, "0:50", "/", "overlay", "overlay"),
-                          mountLine(2, "0:60", (tree.base() / "gone").string(), "nfs", "nas:/gone")});
+        mountLine(2, "0:60", (tree.base() / "gone").string(), "nfs", "nas:/gone")});
     LinuxDriveService service(tree.roots());
     const auto drive = service.GetDrive("D");
     try {

@@ -40,19 +40,16 @@ TEST_P(ActivationRuleTest, RunsOnFirstActivationAndOnReturnFromAnotherWindowOfTh
     EXPECT_EQ(runs, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FocusHistories, ActivationRuleTest,
-    testing::Values(FocusHistory{"FirstShow", "F", "r"},
-                    FocusHistory{"FirstShowAfterAnotherWindow", "WF", ".r"},
-                    FocusHistory{"FirstShowAfterFocusElsewhere", "-F", ".r"},
-                    FocusHistory{"BackFromAnotherApplication", "F-F", "r.."},
-                    FocusHistory{"BackFromAnotherApplicationTwice", "F-F-F", "r...."},
-                    FocusHistory{"BackFromAnotherWindow", "FWF", "r.r"},
-                    FocusHistory{"BackFromAnotherWindowEveryTime", "FWFWF", "r.r.r"},
-                    FocusHistory{"AnotherWindowThenAnotherApplication", "FW-F", "r..."},
-                    FocusHistory{"AnotherApplicationThenAnotherWindow", "F-WF", "r..r"},
-                    FocusHistory{"RepeatedFocusOnForm", "FF", "r."},
-                    FocusHistory{"NeverOnOtherWindows", "W-W", "..."}),
+INSTANTIATE_TEST_SUITE_P(FocusHistories, ActivationRuleTest,
+    testing::Values(FocusHistory{"FirstShow", "F", "r"}, FocusHistory{"FirstShowAfterAnotherWindow", "WF", ".r"},
+        FocusHistory{"FirstShowAfterFocusElsewhere", "-F", ".r"},
+        FocusHistory{"BackFromAnotherApplication", "F-F", "r.."},
+        FocusHistory{"BackFromAnotherApplicationTwice", "F-F-F", "r...."},
+        FocusHistory{"BackFromAnotherWindow", "FWF", "r.r"},
+        FocusHistory{"BackFromAnotherWindowEveryTime", "FWFWF", "r.r.r"},
+        FocusHistory{"AnotherWindowThenAnotherApplication", "FW-F", "r..."},
+        FocusHistory{"AnotherApplicationThenAnotherWindow", "F-WF", "r..r"},
+        FocusHistory{"RepeatedFocusOnForm", "FF", "r."}, FocusHistory{"NeverOnOtherWindows", "W-W", "..."}),
     [](const testing::TestParamInfo<FocusHistory>& info) { return std::string(info.param.name); });
 
 } // namespace

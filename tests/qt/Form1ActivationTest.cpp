@@ -61,14 +61,12 @@ TEST_P(Form1ActivationTest, ShowsTheSerialsOfTheFixedDrivesCAndD)
     EXPECT_EQ(fieldText(form, "Text2"), GetParam().text2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drives, Form1ActivationTest,
-    testing::Values(
-        DriveCase{"BothFixed", {{fixed, "C", 1234567}, {fixed, "D", 42}}, "1234567", "42"},
+INSTANTIATE_TEST_SUITE_P(Drives, Form1ActivationTest,
+    testing::Values(DriveCase{"BothFixed", {{fixed, "C", 1234567}, {fixed, "D", 42}}, "1234567", "42"},
         DriveCase{"AtOrAbove2To31ShowsNegative",
-                  {{fixed, "C", -1}, {fixed, "D", std::numeric_limits<std::int32_t>::min()}}, "-1", "-2147483648"},
+            {{fixed, "C", -1}, {fixed, "D", std::numeric_limits<std::int32_t>::min()}}, "-1", "-2147483648"},
         DriveCase{"ZeroIsANumber", {{fixed, "C", 0}, {fixed, "D", std::numeric_limits<std::int32_t>::max()}}, "0",
-                  "2147483647"},
+            "2147483647"},
         DriveCase{"NoDrivesClearsBothFields", {}, "", ""},
         DriveCase{"OpticalDIsEmpty", {{fixed, "C", 7}, {OpticalDrive, "D", 8}}, "7", ""},
         DriveCase{"NetworkAndRamDiskAreEmpty", {{NetworkDrive, "C", 7}, {RamDisk, "D", 8}}, "", ""},

@@ -32,14 +32,21 @@ struct ControlPlace {
 };
 
 const std::vector<ControlPlace> places{
-    {"Text1", {16, 8, 209, 32}},    {"Text2", {16, 48, 209, 32}},   {"Picture1", {240, 8, 158, 157}},
-    {"Label4", {16, 88, 201, 17}},  {"Label2", {16, 104, 193, 17}}, {"Label3", {16, 121, 193, 17}},
+    {"Text1", {16, 8, 209, 32}},
+    {"Text2", {16, 48, 209, 32}},
+    {"Picture1", {240, 8, 158, 157}},
+    {"Label4", {16, 88, 201, 17}},
+    {"Label2", {16, 104, 193, 17}},
+    {"Label3", {16, 121, 193, 17}},
     {"Label1", {16, 144, 193, 17}},
 };
 
 class Form1Layout : public testing::Test {
 protected:
-    Form1Layout() : form(drives.lookup()) {}
+    Form1Layout()
+        : form(drives.lookup())
+    {
+    }
 
     QWidget* control(const char* name) const { return form.findChild<QWidget*>(name); }
 
@@ -93,9 +100,12 @@ struct FontCase {
 TEST_F(Form1Layout, FontsAreAskedForByNameInPoints)
 {
     const std::vector<FontCase> fonts{
-        {"Text1", "MS Sans Serif", 13.5, 18, false}, {"Text2", "MS Sans Serif", 13.5, 18, false},
-        {"Label4", "Verdana", 9, 12, false},         {"Label2", "Verdana", 12, 16, true},
-        {"Label3", "Verdana", 8.25, 11, false},      {"Label1", "Verdana", 12, 16, true},
+        {"Text1", "MS Sans Serif", 13.5, 18, false},
+        {"Text2", "MS Sans Serif", 13.5, 18, false},
+        {"Label4", "Verdana", 9, 12, false},
+        {"Label2", "Verdana", 12, 16, true},
+        {"Label3", "Verdana", 8.25, 11, false},
+        {"Label1", "Verdana", 12, 16, true},
     };
     for (const auto& expected : fonts) {
         SCOPED_TRACE(expected.control);
@@ -167,8 +177,8 @@ protected:
 
 TEST_F(Form1Grab, GroundIsDarkGreyAroundTheControls)
 {
-    const std::vector<QPoint> groundPoints{{0, 0},   {409, 0},  {0, 171},  {409, 171}, {8, 60},
-                                           {230, 60}, {405, 90}, {300, 168}, {220, 100}, {120, 43}};
+    const std::vector<QPoint> groundPoints{
+        {0, 0}, {409, 0}, {0, 171}, {409, 171}, {8, 60}, {230, 60}, {405, 90}, {300, 168}, {220, 100}, {120, 43}};
     for (const QPoint& point : groundPoints)
         EXPECT_EQ(image.pixel(point), ground) << point.x() << "," << point.y();
 }

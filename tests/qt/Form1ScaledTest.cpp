@@ -58,7 +58,7 @@ TEST_F(Form1Scaled, LabelTextStaysCentredInDevicePixels)
         SCOPED_TRACE(name);
         const QRect logical = form.findChild<QLabel*>(name)->geometry();
         const QRect device(std::lround(logical.left() * 1.5), std::lround(logical.top() * 1.5),
-                           std::lround(logical.width() * 1.5), std::lround(logical.height() * 1.5));
+            std::lround(logical.width() * 1.5), std::lround(logical.height() * 1.5));
         const auto [left, right] = test::redInkSpan(image, device);
         ASSERT_LT(left, right) << "no red text";
         EXPECT_LE(std::abs((left + right) / 2.0 - (device.left() + device.width() / 2.0)), 1.5);

@@ -8,8 +8,8 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    const bool noXServer = qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb")
-                           && qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool noXServer
+        = qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb") && qEnvironmentVariableIsEmpty("DISPLAY");
     if (GTEST_FLAG_GET(list_tests) || noXServer)
         return RUN_ALL_TESTS();
     QApplication app(argc, argv);

@@ -45,8 +45,8 @@ protected:
 
     std::vector<std::uint32_t> property(const QWidget& window, std::string_view name) const
     {
-        const auto cookie = xcb_get_property(connection, 0, static_cast<xcb_window_t>(window.winId()), atom(name),
-                                             XCB_GET_PROPERTY_TYPE_ANY, 0, 64);
+        const auto cookie = xcb_get_property(
+            connection, 0, static_cast<xcb_window_t>(window.winId()), atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64);
         const std::unique_ptr<xcb_get_property_reply_t, FreeDeleter> reply(
             xcb_get_property_reply(connection, cookie, nullptr));
         if (!reply || reply->format != 32)

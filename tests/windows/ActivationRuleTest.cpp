@@ -8,8 +8,8 @@ namespace {
 
 TEST(ActivationRule, RunsOnFirstActivationAndFromOurOwnWindowsOnly)
 {
-    const UniqueWindow ours(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                            GetModuleHandleW(nullptr), nullptr));
+    const UniqueWindow ours(CreateWindowExW(
+        0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
     ASSERT_TRUE(ours);
     // Under Wine the desktop window belongs to explorer.exe: another program.
     const HWND foreign = GetDesktopWindow();

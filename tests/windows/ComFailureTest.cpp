@@ -15,12 +15,8 @@ TEST(ComFailure, NumberTextNamesTheRuntimeErrorOnlyForControlFacilityErrors)
         const char* text;
     };
     const Case cases[] = {
-        {0x800A0044, "0x800A0044 (68)"},
-        {0x800A0047, "0x800A0047 (71)"},
-        {0x800A01A8, "0x800A01A8 (424)"},
-        {0x80070005, "0x80070005"},
-        {0x800401F3, "0x800401F3"},
-        {0x80020005, "0x80020005"},
+        {0x800A0044, "0x800A0044 (68)"}, {0x800A0047, "0x800A0047 (71)"}, {0x800A01A8, "0x800A01A8 (424)"},
+        {0x80070005, "0x80070005"}, {0x800401F3, "0x800401F3"}, {0x80020005, "0x80020005"},
         {0x000A0044, "0x000A0044"}, // a success code, even in that facility
     };
     for (const auto& c : cases)
@@ -43,8 +39,8 @@ TEST(ComFailure, DescriptionComesFromTheComponentThenTheSystemThenOurOwnTexts)
     // The system's message table knows E_OUTOFMEMORY, under Wine as on Windows.
     wchar_t system[256] = {};
     ASSERT_GT(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                             static_cast<DWORD>(E_OUTOFMEMORY), 0, system, 256, nullptr),
-              0u);
+                  static_cast<DWORD>(E_OUTOFMEMORY), 0, system, 256, nullptr),
+        0u);
     const std::string described = describeHresult(E_OUTOFMEMORY);
     EXPECT_FALSE(described.empty());
     EXPECT_NE(described.back(), '\n') << "the message table's line end is trimmed";

@@ -44,7 +44,10 @@ private:
 
 class FakeDispatch final : public FakeUnknown<IDispatch> {
 public:
-    explicit FakeDispatch(FakeMembers members) : members_(std::move(members)) {}
+    explicit FakeDispatch(FakeMembers members)
+        : members_(std::move(members))
+    {
+    }
 
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
     {
@@ -67,8 +70,8 @@ public:
         *ids = DISPID_UNKNOWN;
         return DISP_E_UNKNOWNNAME;
     }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT* result,
-                                     EXCEPINFO* exception, UINT*) override
+    HRESULT STDMETHODCALLTYPE Invoke(
+        DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception, UINT*) override
     {
         const FakeMember* member = nullptr;
         if (id == DISPID_NEWENUM) {
@@ -82,8 +85,8 @@ public:
         VARIANT ignored;
         VariantInit(&ignored);
         EXCEPINFO ignoredException{};
-        const HRESULT status = (*member)(*parameters, result ? *result : ignored,
-                                         exception ? *exception : ignoredException);
+        const HRESULT status
+            = (*member)(*parameters, result ? *result : ignored, exception ? *exception : ignoredException);
         VariantClear(&ignored);
         return status;
     }
@@ -97,7 +100,9 @@ private:
 
 class FakeEnumerator final : public FakeUnknown<IEnumVARIANT> {
 public:
-    FakeEnumerator(std::vector<IDispatch*> items, int failAt) : items_(std::move(items)), failAt_(failAt)
+    FakeEnumerator(std::vector<IDispatch*> items, int failAt)
+        : items_(std::move(items))
+        , failAt_(failAt)
     {
         for (auto* item : items_)
             if (item)
@@ -160,7 +165,8 @@ com::ComPtr<IDispatch> fakeCollection(std::vector<IDispatch*> items, int failAt)
 {
     // The collection holds its items from now on, as a real one would.
     struct Items {
-        explicit Items(std::vector<IDispatch*> held) : list(std::move(held))
+        explicit Items(std::vector<IDispatch*> held)
+            : list(std::move(held))
         {
             for (auto* item : list)
                 if (item)
@@ -236,13 +242,12 @@ FakeMember raisingMember(HRESULT code, const wchar_t* description)
 
 FakeMembers fakeDriveMembers(std::int32_t kind, const wchar_t* letter, std::int32_t serial)
 {
-    return {{L"DriveType", int32Member(kind)},
-            {L"DriveLetter", textMember(letter)},
-            {L"SerialNumber", int32Member(serial)}};
+    return {{L"DriveType", int32Member(kind)}, {L"DriveLetter", textMember(letter)},
+        {L"SerialNumber", int32Member(serial)}};
 }
 
-com::ComPtr<IDispatch> fakeFileSystemObject(const std::vector<IDispatch*>& drives,
-                                            const std::map<std::wstring, IDispatch*>& byLetter, FakeMember drivesMember)
+com::ComPtr<IDispatch> fakeFileSystemObject(
+    const std::vector<IDispatch*>& drives, const std::map<std::wstring, IDispatch*>& byLetter, FakeMember drivesMember)
 {
     // The collection is made on every read of Drives, as the runtime does.
     auto collection = [drives](DISPPARAMS&, VARIANT& result, EXCEPINFO&) {

@@ -30,7 +30,7 @@ com::ComPtr<IDispatch> fakeCollection(std::vector<IDispatch*> items, int failAt 
 FakeMember int32Member(std::int32_t value);
 FakeMember textMember(const wchar_t* value);
 FakeMember objectMember(IDispatch* object); // a new reference on every call
-FakeMember variantMember(VARTYPE type);     // an empty value of that type
+FakeMember variantMember(VARTYPE type); // an empty value of that type
 FakeMember failingMember(HRESULT result);
 FakeMember raisingMember(HRESULT code, const wchar_t* description);
 
@@ -40,7 +40,6 @@ FakeMembers fakeDriveMembers(std::int32_t kind, const wchar_t* letter, std::int3
 // A FileSystemObject over the drives, whose GetDrive answers with the drive
 // of the letter it is given; drivesMember, when given, answers Drives instead.
 com::ComPtr<IDispatch> fakeFileSystemObject(const std::vector<IDispatch*>& drives,
-                                            const std::map<std::wstring, IDispatch*>& byLetter,
-                                            FakeMember drivesMember = {});
+    const std::map<std::wstring, IDispatch*>& byLetter, FakeMember drivesMember = {});
 
 } // namespace velquarin::testing

@@ -18,8 +18,8 @@ constexpr std::uint32_t typeMismatch = 0x80020005;
 // Drives C and D, fixed, and a fixed E; the members of one of them replaced
 // to make the answer under test.
 struct FakeSystem {
-    explicit FakeSystem(const wchar_t* driveLetter = nullptr, const wchar_t* member = nullptr,
-                        FakeMember replacement = {})
+    explicit FakeSystem(
+        const wchar_t* driveLetter = nullptr, const wchar_t* member = nullptr, FakeMember replacement = {})
     {
         auto driveMembers = [&](std::int32_t kind, const wchar_t* letter, std::int32_t serial) {
             auto members = fakeDriveMembers(kind, letter, serial);
@@ -34,8 +34,8 @@ struct FakeSystem {
 
     SerialPair lookup(FakeMember drives = {})
     {
-        const auto fso = fakeFileSystemObject({c.get(), d.get(), e.get()},
-                                              {{L"C", c.get()}, {L"D", d.get()}, {L"E", e.get()}}, std::move(drives));
+        const auto fso = fakeFileSystemObject(
+            {c.get(), d.get(), e.get()}, {{L"C", c.get()}, {L"D", d.get()}, {L"E", e.get()}}, std::move(drives));
         // Each lookup creates its service: here, a new reference to the fake.
         const DriveSerialLookup serials([shared = fso.get()] {
             shared->AddRef();
@@ -64,9 +64,14 @@ TEST(FakeAutomation, AnswersOfTheWrongTypeAreTypeMismatchesNotMisreads)
         VARTYPE type;
     };
     const Case cases[] = {
-        {L"E", L"DriveType", VT_I2},   {L"E", L"DriveType", VT_BSTR},    {L"C", L"DriveType", VT_EMPTY},
-        {L"D", L"DriveLetter", VT_I4}, {L"E", L"DriveLetter", VT_EMPTY}, {L"C", L"SerialNumber", VT_UI4},
-        {L"D", L"SerialNumber", VT_R8}, {L"D", L"SerialNumber", VT_NULL},
+        {L"E", L"DriveType", VT_I2},
+        {L"E", L"DriveType", VT_BSTR},
+        {L"C", L"DriveType", VT_EMPTY},
+        {L"D", L"DriveLetter", VT_I4},
+        {L"E", L"DriveLetter", VT_EMPTY},
+        {L"C", L"SerialNumber", VT_UI4},
+        {L"D", L"SerialNumber", VT_R8},
+        {L"D", L"SerialNumber", VT_NULL},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.member << " of " << c.drive << " as VARTYPE " << c.type);
@@ -98,34 +103,34 @@ TEST(FakeAutomation, CollectionsThatAreNoCollectionsFail)
         {"Drives as a number", int32Member(3), typeMismatch},
         {"Drives as Nothing", objectMember(nullptr), 0x800A01A8},
         {"Drives without _NewEnum",
-         [](DISPPARAMS&, VARIANT& result, EXCEPINFO&) {
-             V_VT(&result) = VT_DISPATCH;
-             V_DISPATCH(&result) = fakeObject({}).release();
-             return S_OK;
-         },
-         static_cast<std::uint32_t>(DISP_E_MEMBERNOTFOUND)},
+            [](DISPPARAMS&, VARIANT& result, EXCEPINFO&) {
+                V_VT(&result) = VT_DISPATCH;
+                V_DISPATCH(&result) = fakeObject({}).release();
+                return S_OK;
+            },
+            static_cast<std::uint32_t>(DISP_E_MEMBERNOTFOUND)},
         {"_NewEnum as a text",
-         [](DISPPARAMS&, VARIANT& result, EXCEPINFO&) {
-             V_VT(&result) = VT_DISPATCH;
-             V_DISPATCH(&result) = fakeObject({{L"_NewEnum", textMember(L"C")}}).release();
-             return S_OK;
-         },
-         typeMismatch},
+            [](DISPPARAMS&, VARIANT& result, EXCEPINFO&) {
+                V_VT(&result) = VT_DISPATCH;
+                V_DISPATCH(&result) = fakeObject({{L"_NewEnum", textMember(L"C")}}).release();
+                return S_OK;
+            },
+            typeMismatch},
         {"an enumerator failing half-way",
-         [](DISPPARAMS&, VARIANT& result, EXCEPINFO&) {
-             auto drive = fakeObject(fakeDriveMembers(2, L"C", 1));
-             V_VT(&result) = VT_DISPATCH;
-             V_DISPATCH(&result) = fakeCollection({drive.get(), drive.get()}, 1).release();
-             return S_OK;
-         },
-         static_cast<std::uint32_t>(E_FAIL)},
+            [](DISPPARAMS&, VARIANT& result, EXCEPINFO&) {
+                auto drive = fakeObject(fakeDriveMembers(2, L"C", 1));
+                V_VT(&result) = VT_DISPATCH;
+                V_DISPATCH(&result) = fakeCollection({drive.get(), drive.get()}, 1).release();
+                return S_OK;
+            },
+            static_cast<std::uint32_t>(E_FAIL)},
         {"an item that is no object",
-         [](DISPPARAMS&, VARIANT& result, EXCEPINFO&) {
-             V_VT(&result) = VT_DISPATCH;
-             V_DISPATCH(&result) = fakeCollection({nullptr}).release();
-             return S_OK;
-         },
-         0x800A01A8},
+            [](DISPPARAMS&, VARIANT& result, EXCEPINFO&) {
+                V_VT(&result) = VT_DISPATCH;
+                V_DISPATCH(&result) = fakeCollection({nullptr}).release();
+                return S_OK;
+            },
+            0x800A01A8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

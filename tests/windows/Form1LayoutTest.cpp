@@ -243,7 +243,7 @@ TEST_P(Form1Layout, PhotographFillsThePictureBox)
     item.rcItem = bounds;
     EXPECT_TRUE(SendMessageW(form_->window(), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item)));
     for (const POINT corner : {POINT{0, 0}, POINT{bounds.right - 1, 0}, POINT{0, bounds.bottom - 1},
-                               POINT{bounds.right - 1, bounds.bottom - 1}})
+             POINT{bounds.right - 1, bounds.bottom - 1}})
         EXPECT_NE(GetPixel(dc, corner.x, corner.y), RGB(255, 0, 255)) << corner.x << "," << corner.y;
     SelectObject(dc, previous);
     DeleteObject(magenta);
@@ -252,7 +252,7 @@ TEST_P(Form1Layout, PhotographFillsThePictureBox)
 }
 
 INSTANTIATE_TEST_SUITE_P(Form1Layout, Form1Layout, ::testing::Values(&at96, &at144),
-                         [](const auto& info) { return "At" + std::to_string(info.param->dpi) + "Dpi"; });
+    [](const auto& info) { return "At" + std::to_string(info.param->dpi) + "Dpi"; });
 
 } // namespace
 } // namespace velquarin::win32

@@ -21,7 +21,8 @@ using Step = std::function<bool()>;
 
 class Steps {
 public:
-    explicit Steps(std::vector<Step> steps) : steps_(std::move(steps))
+    explicit Steps(std::vector<Step> steps)
+        : steps_(std::move(steps))
     {
         current = this;
         timer_ = SetTimer(nullptr, 0, 20, &Steps::tick);
@@ -128,7 +129,7 @@ TEST(Form1Program, ShowsTheSerialsAsSignedDecimalTextAfterActivation)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "expecting " << ::testing::PrintToString(std::wstring(c.text1)) << " "
-                                        << ::testing::PrintToString(std::wstring(c.text2)));
+                                          << ::testing::PrintToString(std::wstring(c.text2)));
         CountingLookup fake{c.serials};
         std::wstring text1, text2;
         bool focusInText1 = false;
@@ -170,7 +171,9 @@ TEST(Form1Program, TabMovesThroughTheFieldsAndThePictureOnly)
     };
     Steps steps({
         [] { return form1Window() != nullptr && GetFocus() == controlOf("Text1"); },
-        pressTab, pressTab, pressTab,
+        pressTab,
+        pressTab,
+        pressTab,
         [&] {
             focusOrder.push_back(focusedName());
             return true;
@@ -192,8 +195,8 @@ TEST(Form1Program, ActivationFromAnotherWindowOfTheProgramOverwritesTypedText)
         [&] {
             SetWindowTextW(controlOf("Text1"), L"typed by the user");
             afterTyping = textOf(controlOf("Text1"));
-            other.reset(CreateWindowExW(0, L"STATIC", L"another window", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
-                                        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
+            other.reset(CreateWindowExW(0, L"STATIC", L"another window", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                nullptr, GetModuleHandleW(nullptr), nullptr));
             SetActiveWindow(other.get());
             return true;
         },

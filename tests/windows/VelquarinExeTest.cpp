@@ -16,7 +16,10 @@
 namespace velquarin::win32 {
 namespace {
 
-inline void closeKernelHandle(HANDLE handle) noexcept { CloseHandle(handle); }
+inline void closeKernelHandle(HANDLE handle) noexcept
+{
+    CloseHandle(handle);
+}
 using UniqueKernelHandle = UniqueHandle<HANDLE, closeKernelHandle>;
 
 std::wstring programPath()
@@ -60,8 +63,8 @@ public:
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION started{};
-        if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                           &started)) {
+        if (CreateProcessW(
+                nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
             process_.reset(started.hProcess);
             CloseHandle(started.hThread);
             id_ = started.dwProcessId;
@@ -144,8 +147,8 @@ TEST(VersionRecord, IsVersion100OfAnApplicationForWindowsInItalian)
     EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
 
     WORD* translation = nullptr;
-    ASSERT_TRUE(VerQueryValueW(record.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
-                               &length));
+    ASSERT_TRUE(
+        VerQueryValueW(record.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
     ASSERT_EQ(length, 4u) << "one language only";
     EXPECT_EQ(translation[0], 0x0410);
     EXPECT_EQ(translation[1], 1200);

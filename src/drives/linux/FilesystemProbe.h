@@ -8,8 +8,8 @@ namespace velquarin {
 
 // A filesystem's type and identifier as libblkid reads them from its device.
 struct ProbedFilesystem {
-    std::string type;  // TYPE
-    std::string uuid;  // UUID
+    std::string type; // TYPE
+    std::string uuid; // UUID
 };
 
 // Probes the device (or image file) for a filesystem superblock. Nothing when

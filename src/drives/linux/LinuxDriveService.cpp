@@ -52,9 +52,9 @@ private:
 // "C:\"; anything else names no drive.
 std::string letterOf(const std::string& specification)
 {
-    const bool wellFormed = (specification.size() == 1)
-        || (specification.size() == 2 && specification[1] == ':')
-        || (specification.size() == 3 && specification[1] == ':' && (specification[2] == '\\' || specification[2] == '/'));
+    const bool wellFormed = (specification.size() == 1) || (specification.size() == 2 && specification[1] == ':')
+        || (specification.size() == 3 && specification[1] == ':'
+            && (specification[2] == '\\' || specification[2] == '/'));
     const auto first = static_cast<unsigned char>(specification.empty() ? '\0' : specification[0]);
     if (!wellFormed || !std::isalpha(first))
         return {};

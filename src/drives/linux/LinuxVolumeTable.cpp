@@ -74,8 +74,8 @@ bool isBootMountPoint(std::string_view target)
 
 int letterRank(DriveKind kind)
 {
-    static constexpr std::array<DriveKind, 6> order{FixedDrive, RemovableDrive, OpticalDrive,
-                                                    NetworkDrive, RamDisk, UnknownDrive};
+    static constexpr std::array<DriveKind, 6> order{
+        FixedDrive, RemovableDrive, OpticalDrive, NetworkDrive, RamDisk, UnknownDrive};
     return static_cast<int>(std::find(order.begin(), order.end(), kind) - order.begin());
 }
 
@@ -109,9 +109,8 @@ std::vector<LinuxVolume> letteredVolumes(MountWalk walk, const SysfsBlockDevices
         if (!isBootMountPoint(mounted.target))
             others.push_back(describe(std::move(mounted), false, devices));
     }
-    std::stable_sort(others.begin(), others.end(), [](const LinuxVolume& a, const LinuxVolume& b) {
-        return letterRank(a.kind) < letterRank(b.kind);
-    });
+    std::stable_sort(others.begin(), others.end(),
+        [](const LinuxVolume& a, const LinuxVolume& b) { return letterRank(a.kind) < letterRank(b.kind); });
 
     std::vector<LinuxVolume> lettered;
     if (root) {
@@ -140,8 +139,8 @@ LinuxVolumeTable::LinuxVolumeTable(LinuxSystemRoots roots)
 
 const LinuxVolume* LinuxVolumeTable::volumeLettered(std::string_view letter) const
 {
-    const auto found = std::find_if(volumes_.begin(), volumes_.end(),
-                                    [letter](const LinuxVolume& volume) { return volume.letter == letter; });
+    const auto found = std::find_if(
+        volumes_.begin(), volumes_.end(), [letter](const LinuxVolume& volume) { return volume.letter == letter; });
     return found == volumes_.end() ? nullptr : &*found;
 }
 

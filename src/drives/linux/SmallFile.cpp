@@ -13,7 +13,8 @@ std::optional<std::string> firstLineOf(const std::filesystem::path& file)
     return line;
 }
 
-std::optional<std::string> keyedValueIn(const std::filesystem::path& file, std::string_view prefix, std::string_view key)
+std::optional<std::string> keyedValueIn(
+    const std::filesystem::path& file, std::string_view prefix, std::string_view key)
 {
     std::ifstream in(file);
     std::string line;

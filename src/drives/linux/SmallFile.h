@@ -13,6 +13,7 @@ std::optional<std::string> firstLineOf(const std::filesystem::path& file);
 
 // The value of "KEY=VALUE" in a file of such lines, each after an optional
 // prefix ("E:" in udev's database); nothing when absent or unreadable.
-std::optional<std::string> keyedValueIn(const std::filesystem::path& file, std::string_view prefix, std::string_view key);
+std::optional<std::string> keyedValueIn(
+    const std::filesystem::path& file, std::string_view prefix, std::string_view key);
 
 } // namespace velquarin

@@ -101,7 +101,8 @@ const std::unordered_map<std::string, dev_t>& SysfsBlockDevices::mapperNames()
         return *mapperNames_;
     mapperNames_.emplace();
     std::error_code error;
-    for (fs::directory_iterator entry(sys_ / "class/block", error), end; !error && entry != end; entry.increment(error)) {
+    for (fs::directory_iterator entry(sys_ / "class/block", error), end; !error && entry != end;
+         entry.increment(error)) {
         const auto kernelName = entry->path().filename().string();
         if (!kernelName.starts_with("dm-"))
             continue;

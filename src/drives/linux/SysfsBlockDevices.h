@@ -11,9 +11,9 @@ namespace velquarin {
 
 // What sysfs tells about a block device.
 struct BlockDevice {
-    std::string kernelName;  // "sda1", "loop3", "sr0", "dm-0"
-    std::string deviceName;  // its node under /dev, relative ("sda1", "cciss/c0d0")
-    bool removable = false;  // the whole disk's "removable" flag
+    std::string kernelName; // "sda1", "loop3", "sr0", "dm-0"
+    std::string deviceName; // its node under /dev, relative ("sda1", "cciss/c0d0")
+    bool removable = false; // the whole disk's "removable" flag
 };
 
 // Block devices as <sys> describes them. Lookups read sysfs only; nothing

@@ -10,8 +10,8 @@ namespace velquarin {
 
 // The filesystem udev recorded for a block device; either text may be empty.
 struct UdevFilesystem {
-    std::string type;  // ID_FS_TYPE
-    std::string uuid;  // ID_FS_UUID
+    std::string type; // ID_FS_TYPE
+    std::string uuid; // ID_FS_UUID
 };
 
 // udev's knowledge of block devices, readable without privileges.

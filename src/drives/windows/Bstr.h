@@ -18,7 +18,10 @@ public:
     }
     Bstr(const Bstr&) = delete;
     Bstr& operator=(const Bstr&) = delete;
-    Bstr(Bstr&& other) noexcept : text_(std::exchange(other.text_, nullptr)) {}
+    Bstr(Bstr&& other) noexcept
+        : text_(std::exchange(other.text_, nullptr))
+    {
+    }
     Bstr& operator=(Bstr&& other) noexcept
     {
         if (this != &other) {

@@ -38,9 +38,9 @@ struct LocalFreer {
 std::string systemMessage(HRESULT result)
 {
     wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        static_cast<DWORD>(result), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    const DWORD length
+        = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+            nullptr, static_cast<DWORD>(result), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     const std::unique_ptr<wchar_t, LocalFreer> owner(buffer);
     std::wstring_view text(buffer, length);
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
@@ -56,7 +56,7 @@ std::string hresultNumberText(HRESULT result)
     std::array<char, 32> text{};
     if (HRESULT_FACILITY(result) == FACILITY_CONTROL && HRESULT_SEVERITY(result) == SEVERITY_ERROR)
         std::snprintf(text.data(), text.size(), "0x%08X (%u)", static_cast<unsigned>(number),
-                      static_cast<unsigned>(HRESULT_CODE(result)));
+            static_cast<unsigned>(HRESULT_CODE(result)));
     else
         std::snprintf(text.data(), text.size(), "0x%08X", static_cast<unsigned>(number));
     return text.data();
@@ -75,7 +75,7 @@ std::string describeHresult(HRESULT result)
 DriveServiceError comFailure(HRESULT result, std::wstring_view description)
 {
     return DriveServiceError(static_cast<std::uint32_t>(result), hresultNumberText(result),
-                             description.empty() ? describeHresult(result) : toUtf8(description));
+        description.empty() ? describeHresult(result) : toUtf8(description));
 }
 
 ExceptionInfo::~ExceptionInfo()

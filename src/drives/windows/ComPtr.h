@@ -13,10 +13,16 @@ class ComPtr {
 public:
     ComPtr() = default;
     // Takes over a reference the caller already holds.
-    explicit ComPtr(Interface* owned) noexcept : pointer_(owned) {}
+    explicit ComPtr(Interface* owned) noexcept
+        : pointer_(owned)
+    {
+    }
     ComPtr(const ComPtr&) = delete;
     ComPtr& operator=(const ComPtr&) = delete;
-    ComPtr(ComPtr&& other) noexcept : pointer_(std::exchange(other.pointer_, nullptr)) {}
+    ComPtr(ComPtr&& other) noexcept
+        : pointer_(std::exchange(other.pointer_, nullptr))
+    {
+    }
     ComPtr& operator=(ComPtr&& other) noexcept
     {
         if (this != &other)

@@ -7,7 +7,8 @@
 
 namespace velquarin::com {
 
-DispatchObject::DispatchObject(ComPtr<IDispatch> object) : object_(std::move(object))
+DispatchObject::DispatchObject(ComPtr<IDispatch> object)
+    : object_(std::move(object))
 {
     if (!object_)
         throw comFailure(E_POINTER);
@@ -28,8 +29,8 @@ Variant DispatchObject::invoke(DISPID member, WORD flags, DISPPARAMS& parameters
     Variant result;
     ExceptionInfo exception;
     UINT badArgument = 0;
-    const HRESULT status = object_->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters,
-                                           result.put(), exception.put(), &badArgument);
+    const HRESULT status = object_->Invoke(
+        member, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters, result.put(), exception.put(), &badArgument);
     if (status == DISP_E_EXCEPTION)
         throw exception.failure();
     if (FAILED(status))

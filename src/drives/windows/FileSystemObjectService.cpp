@@ -15,7 +15,10 @@ using com::DispatchObject;
 
 class FileSystemDrive final : public Drive {
 public:
-    explicit FileSystemDrive(DispatchObject drive) : drive_(std::move(drive)) {}
+    explicit FileSystemDrive(DispatchObject drive)
+        : drive_(std::move(drive))
+    {
+    }
 
     std::int32_t DriveType() override { return drive_.int32Property(L"DriveType"); }
     std::string DriveLetter() override { return drive_.textProperty(L"DriveLetter"); }
@@ -54,7 +57,10 @@ private:
 
 class FileSystemObjectService final : public DriveInfoService {
 public:
-    explicit FileSystemObjectService(DispatchObject service) : service_(std::move(service)) {}
+    explicit FileSystemObjectService(DispatchObject service)
+        : service_(std::move(service))
+    {
+    }
 
     std::unique_ptr<DriveCollection> Drives() override
     {
@@ -66,7 +72,8 @@ public:
         com::Variant argument;
         V_VT(argument.put()) = VT_BSTR;
         V_BSTR(&argument.get()) = com::Bstr(toWide(letter)).release();
-        return std::make_unique<FileSystemDrive>(DispatchObject(com::objectOf(service_.call(L"GetDrive", argument.get()))));
+        return std::make_unique<FileSystemDrive>(
+            DispatchObject(com::objectOf(service_.call(L"GetDrive", argument.get()))));
     }
 
 private:
@@ -81,8 +88,8 @@ std::unique_ptr<DriveInfoService> createFileSystemObjectService()
     if (const HRESULT result = CLSIDFromProgID(L"Scripting.FileSystemObject", &classId); FAILED(result))
         throw com::comFailure(result);
     ComPtr<IDispatch> service;
-    if (const HRESULT result = CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER,
-                                                IID_IDispatch, service.putVoid());
+    if (const HRESULT result
+        = CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, service.putVoid());
         FAILED(result))
         throw com::comFailure(result);
     return fileSystemObjectService(std::move(service));

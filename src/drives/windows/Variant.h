@@ -12,7 +12,11 @@ public:
     Variant() noexcept { VariantInit(&value_); }
     Variant(const Variant&) = delete;
     Variant& operator=(const Variant&) = delete;
-    Variant(Variant&& other) noexcept : value_(other.value_) { VariantInit(&other.value_); }
+    Variant(Variant&& other) noexcept
+        : value_(other.value_)
+    {
+        VariantInit(&other.value_);
+    }
     Variant& operator=(Variant&& other) noexcept
     {
         if (this != &other) {

@@ -47,8 +47,8 @@ int dotsPerInch(const QWidget& widget)
 
 QRect toPixels(const form1::Rect& twips, int dpi)
 {
-    return QRect(form1::toPixels(twips.left, dpi), form1::toPixels(twips.top, dpi),
-                 form1::toPixels(twips.width, dpi), form1::toPixels(twips.height, dpi));
+    return QRect(form1::toPixels(twips.left, dpi), form1::toPixels(twips.top, dpi), form1::toPixels(twips.width, dpi),
+        form1::toPixels(twips.height, dpi));
 }
 
 QLineEdit* makeTextField(const form1::Control& control, QWidget* form)
@@ -99,8 +99,9 @@ QWidget* makeControl(const form1::Control& control, QWidget* form)
 } // namespace
 
 Form1::Form1(DriveSerialLookup lookup, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
     , lookup_(std::move(lookup))
 {
     setObjectName(QStringLiteral("Form1"));

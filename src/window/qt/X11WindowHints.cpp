@@ -20,7 +20,7 @@ namespace {
 struct FreeDeleter {
     void operator()(void* reply) const noexcept { std::free(reply); }
 };
-template<typename Reply>
+template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, FreeDeleter>;
 
 xcb_atom_t internAtom(xcb_connection_t* connection, std::string_view name)
@@ -52,7 +52,7 @@ void addSkipTaskbar(xcb_connection_t* connection, xcb_window_t window)
         return;
     atoms.push_back(skipTaskbar);
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, state, XCB_ATOM_ATOM, 32,
-                        static_cast<std::uint32_t>(atoms.size()), atoms.data());
+        static_cast<std::uint32_t>(atoms.size()), atoms.data());
 }
 
 // The Motif hints as window managers read them: flags, functions, decorations,
@@ -67,7 +67,7 @@ void offerMoveAndCloseOnly(xcb_connection_t* connection, xcb_window_t window)
     if (motifHints == XCB_ATOM_NONE)
         return;
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, motifHints, motifHints, 32,
-                        static_cast<std::uint32_t>(hints.size()), hints.data());
+        static_cast<std::uint32_t>(hints.size()), hints.data());
 }
 
 } // namespace

@@ -33,9 +33,8 @@ UniqueFont createFont(const form1::Font& font, int dpi)
     const int hundredthsOfPoint = static_cast<int>(font.points * 100 + 0.5);
     const std::wstring family = toWide(font.family);
     return UniqueFont(CreateFontW(-MulDiv(hundredthsOfPoint, dpi, form1::pointsPerInch * 100), 0, 0, 0,
-                                  font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                  DEFAULT_PITCH | FF_DONTCARE, family.c_str()));
+        font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+        DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, family.c_str()));
 }
 
 void registerWindowClass(HINSTANCE instance, WNDPROC procedure)
@@ -113,7 +112,7 @@ void Form1::createWindow(HINSTANCE instance)
     const int top = workArea.top + (workArea.bottom - workArea.top - height) / 2;
     const std::wstring caption = toWide(form1::caption);
     CreateWindowExW(windowExStyle, windowClass, caption.c_str(), windowStyle, left, top, width, height, owner_.get(),
-                    nullptr, instance, this);
+        nullptr, instance, this);
     if (!window_)
         throw std::runtime_error("Cannot create the window");
 }
@@ -126,8 +125,7 @@ void Form1::createControls(HINSTANCE instance)
         const auto& control = form1::controls[index];
         const auto kind = controlClassOf(control.kind);
         const std::wstring text = toWide(control.text);
-        controls_[index] = CreateWindowExW(
-            kind.exStyle, kind.name, text.c_str(), WS_CHILD | WS_VISIBLE | kind.style,
+        controls_[index] = CreateWindowExW(kind.exStyle, kind.name, text.c_str(), WS_CHILD | WS_VISIBLE | kind.style,
             form1::toPixels(control.twips.left, dpi_), form1::toPixels(control.twips.top, dpi_),
             form1::toPixels(control.twips.width, dpi_), form1::toPixels(control.twips.height, dpi_), window_.get(),
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(firstControlId + index)), instance, nullptr);

@@ -30,7 +30,7 @@ void Photo::draw(HDC dc, const RECT& bounds) const
     picture_->get_Height(&height);
     // IPicture's source rectangle runs bottom-up in HIMETRIC.
     picture_->Render(dc, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, 0, height,
-                     width, -height, nullptr);
+        width, -height, nullptr);
 }
 
 } // namespace velquarin::win32

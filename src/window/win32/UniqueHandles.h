@@ -11,10 +11,16 @@ template <typename Handle, auto Free>
 class UniqueHandle {
 public:
     UniqueHandle() = default;
-    explicit UniqueHandle(Handle owned) noexcept : handle_(owned) {}
+    explicit UniqueHandle(Handle owned) noexcept
+        : handle_(owned)
+    {
+    }
     UniqueHandle(const UniqueHandle&) = delete;
     UniqueHandle& operator=(const UniqueHandle&) = delete;
-    UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
+    UniqueHandle(UniqueHandle&& other) noexcept
+        : handle_(other.release())
+    {
+    }
     UniqueHandle& operator=(UniqueHandle&& other) noexcept
     {
         if (this != &other)
@@ -39,9 +45,18 @@ private:
     Handle handle_ = nullptr;
 };
 
-inline void destroyWindow(HWND window) noexcept { DestroyWindow(window); }
-inline void deleteGdiObject(HGDIOBJ object) noexcept { DeleteObject(object); }
-inline void releaseScreenDc(HDC dc) noexcept { ReleaseDC(nullptr, dc); }
+inline void destroyWindow(HWND window) noexcept
+{
+    DestroyWindow(window);
+}
+inline void deleteGdiObject(HGDIOBJ object) noexcept
+{
+    DeleteObject(object);
+}
+inline void releaseScreenDc(HDC dc) noexcept
+{
+    ReleaseDC(nullptr, dc);
+}
 
 using UniqueWindow = UniqueHandle<HWND, destroyWindow>;
 using UniqueFont = UniqueHandle<HFONT, deleteGdiObject>;

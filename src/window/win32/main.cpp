@@ -12,8 +12,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     try {
         const velquarin::com::ComApartment apartment;
-        return velquarin::win32::runVelquarin(instance,
-                                              velquarin::DriveSerialLookup(velquarin::createFileSystemObjectService));
+        return velquarin::win32::runVelquarin(
+            instance, velquarin::DriveSerialLookup(velquarin::createFileSystemObjectService));
     } catch (const std::exception& error) {
         velquarin::win32::showFailure(nullptr, error.what());
         return 1;
