@@ -6,12 +6,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh all
+scripts/install-deps.sh test
 
 jobs=$(nproc)
+# The debug preset builds the tests itself; the windows preset, which users
+# build too, is told to here, and to treat warnings as errors.
+declare -A options=(
+    [debug]=""
+    [windows]="-DVELQUARIN_TESTS=ON -DVELQUARIN_WERROR=ON"
+)
 for preset in debug windows; do
     echo "=== $preset: build"
-    cmake --preset "$preset"
+    # shellcheck disable=SC2086
+    cmake --preset "$preset" ${options[$preset]}
     cmake --build --preset "$preset" --parallel "$jobs"
 done
 
