@@ -1,31 +1,40 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need on Debian 12, and nothing
-# when it is all there already. Usage: install-deps.sh [linux|windows|all]
+# Installs what building and running, or testing, need on Debian 12, and
+# nothing when it is all there already.
+# Usage: install-deps.sh linux    build and run the Linux program
+#        install-deps.sh windows  build and run the Windows program under Wine
+#        install-deps.sh test     build both and run every test
 set -euo pipefail
 
-want=${1:-all}
-
+# Building the Linux program, and showing it on a virtual display where no
+# X display answers.
 linux_packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config git
     qt6-base-dev libgl-dev libxcb1-dev
     libmount-dev libblkid-dev libudev-dev
-    libgtest-dev libgmock-dev googletest libbenchmark-dev
-    xvfb xauth openbox x11-utils xdotool xclip imagemagick fonts-dejavu-core fontconfig
-    util-linux dosfstools e2fsprogs
-    appstream desktop-file-utils dpkg-dev file hyperfine
+    xvfb xauth openbox x11-utils xdotool imagemagick fonts-dejavu-core fontconfig
 )
+# Cross-building the Windows program and running it under Wine (32-bit, from
+# Debian's i386 architecture).
 windows_packages=(
-    g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest
+    cmake ninja-build git
+    g++-mingw-w64-i686-posix binutils-mingw-w64-i686
     wine wine32:i386
-    xvfb xauth openbox x11-utils
+    xvfb xauth openbox x11-utils xdotool imagemagick
+)
+# What the tests, benchmarks and package checks need beyond both.
+test_packages=(
+    libgtest-dev libgmock-dev googletest libbenchmark-dev
+    xclip util-linux dosfstools e2fsprogs
+    appstream desktop-file-utils dpkg-dev file hyperfine
 )
 
 packages=()
-case "$want" in
+case "${1:-}" in
     linux) packages=("${linux_packages[@]}") ;;
     windows) packages=("${windows_packages[@]}") ;;
-    all) packages=("${linux_packages[@]}" "${windows_packages[@]}") ;;
-    *) echo "usage: $0 [linux|windows|all]" >&2; exit 2 ;;
+    test) packages=("${linux_packages[@]}" "${windows_packages[@]}" "${test_packages[@]}") ;;
+    *) echo "usage: $0 linux|windows|test" >&2; exit 2 ;;
 esac
 
 sudo=()
