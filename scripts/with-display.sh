@@ -14,30 +14,22 @@ if ! $virtual && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     exec "$@"
 fi
 
-display=
-for number in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$number" ] && [ ! -e "/tmp/.X$number-lock" ]; then
-        display=":$number"
-        break
-    fi
-done
-[ -n "$display" ] || { echo "with-display: no free display number" >&2; exit 1; }
-
-Xvfb "$display" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display number itself and writes it to the pipe once it
+# accepts connections, so that runs started side by side never collide.
+ready=$(mktemp -u)
+mkfifo "$ready"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
 xvfb=$!
-export DISPLAY=$display
 stop() {
     [ -z "${openbox:-}" ] || kill "$openbox" 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true
     wait 2>/dev/null || true
+    rm -f "$ready"
 }
 trap stop EXIT
-
-for _ in $(seq 100); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-done
-xdpyinfo >/dev/null 2>&1 || { echo "with-display: Xvfb did not start on $display" >&2; exit 1; }
+number=$(timeout 20 head -n 1 "$ready") || true
+[[ $number =~ ^[0-9]+$ ]] || { echo "with-display: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$number
 
 openbox --sm-disable >/dev/null 2>&1 &
 openbox=$!
