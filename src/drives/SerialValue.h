@@ -23,4 +23,9 @@ struct SerialPair {
 // digits, with a leading '-' when negative and nothing else.
 std::string serialText(SerialValue value);
 
+// The same number as Windows' own tools print it ("Volume Serial Number is
+// 89AB-CDEF"): the 32 bits as eight upper-case hex digits in two groups of
+// four; "" when empty.
+std::string serialHexText(SerialValue value);
+
 } // namespace velquarin
