@@ -48,6 +48,8 @@ struct Control {
     Rect twips;
     std::string_view text; // a field's text at creation, a label's text
     Font font; // unused for the picture
+    // What a screen reader announces; a label is announced by its text.
+    std::string_view accessibleName = {};
 };
 
 inline constexpr std::string_view caption = "Velquarin 2000 - Tolbrena";
@@ -61,9 +63,12 @@ inline constexpr Font labelFont{"Verdana", 9, false};
 inline constexpr Font headlineFont{"Verdana", 12, true};
 inline constexpr Font taglineFont{"Verdana", 8.25, false};
 
-inline constexpr Control text1{"Text1", ControlKind::TextField, {240, 120, 3135, 480}, "Text1", fieldFont};
-inline constexpr Control text2{"Text2", ControlKind::TextField, {240, 720, 3135, 480}, "Text1", fieldFont};
-inline constexpr Control picture1{"Picture1", ControlKind::Picture, {3600, 120, 2370, 2355}, "", {}};
+inline constexpr Control text1{
+    "Text1", ControlKind::TextField, {240, 120, 3135, 480}, "Text1", fieldFont, "Serial number of drive C"};
+inline constexpr Control text2{
+    "Text2", ControlKind::TextField, {240, 720, 3135, 480}, "Text1", fieldFont, "Serial number of drive D"};
+inline constexpr Control picture1{
+    "Picture1", ControlKind::Picture, {3600, 120, 2370, 2355}, "", {}, "Velquarin 2000 product photograph"};
 inline constexpr Control label4{"Label4", ControlKind::Label, {240, 1320, 3015, 255}, "powered by", labelFont};
 inline constexpr Control label2{"Label2", ControlKind::Label, {240, 1560, 2895, 255}, "Velquarin", headlineFont};
 inline constexpr Control label3{
