@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 expected=(
     bin/velquarin
     share/applications/$id.desktop
-    share/icons/hicolor/128x128/apps/$id.png
+    share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/$id.png
     share/metainfo/$id.metainfo.xml
 )
 
@@ -23,8 +23,10 @@ for path in "${expected[@]}"; do
     [ -f "$scratch/root/$path" ] || fail "install tree lacks $path"
 done
 [ -x "$scratch/root/bin/velquarin" ] || fail "bin/velquarin is not executable"
-file -b "$scratch/root/share/icons/hicolor/128x128/apps/$id.png" | grep -q 'PNG image data, 128 x 128' \
-    || fail "the icon is not a 128 x 128 PNG"
+for size in 16 24 32 48 64 128 256; do
+    file -b "$scratch/root/share/icons/hicolor/${size}x$size/apps/$id.png" \
+        | grep -q "PNG image data, $size x $size, 8-bit/color RGBA" || fail "the $size px icon is not an RGBA PNG of that size"
+done
 desktop-file-validate "$scratch/root/share/applications/$id.desktop" || fail "desktop entry invalid"
 grep -qx 'Exec=velquarin' "$scratch/root/share/applications/$id.desktop" || fail "desktop entry runs something else"
 # --no-net: the homepage is not fetched from a test.
