@@ -1,0 +1,51 @@
+# Hardening as Debian builds its packages, for everything the Linux build
+# compiles and links: a position-independent executable, the strong stack
+# protector, fortified libc calls, format strings checked, and relocations
+# resolved at start-up into a read-only table. Each flag only where the
+# compiler and linker take it.
+include(CheckCXXCompilerFlag)
+include(CheckCXXSourceCompiles)
+include(CheckLinkerFlag)
+include(CheckPIESupported)
+
+check_pie_supported(LANGUAGES CXX)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+check_cxx_compiler_flag(-fstack-protector-strong VELQUARIN_HAVE_STACK_PROTECTOR_STRONG)
+if(VELQUARIN_HAVE_STACK_PROTECTOR_STRONG)
+    add_compile_options(-fstack-protector-strong)
+endif()
+set(CMAKE_REQUIRED_FLAGS -Wformat)
+check_cxx_compiler_flag(-Werror=format-security VELQUARIN_HAVE_FORMAT_SECURITY)
+unset(CMAKE_REQUIRED_FLAGS)
+if(VELQUARIN_HAVE_FORMAT_SECURITY)
+    add_compile_options(-Wformat -Werror=format-security)
+endif()
+
+# Fortified calls need an optimising build, and AddressSanitizer checks the
+# same calls itself, so the sanitizer build goes without. Level 3 where the
+# compiler and C library know it (GCC 12, glibc 2.34), else level 2. Any level
+# the compiler sets by itself is replaced, not redefined.
+if(NOT VELQUARIN_SANITIZE)
+    set(CMAKE_REQUIRED_FLAGS "-O2 -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3")
+    check_cxx_source_compiles("
+        #include <cstring>
+        #if !defined(__USE_FORTIFY_LEVEL) || __USE_FORTIFY_LEVEL < 3
+        #error fortify level 3 is not available
+        #endif
+        int main() { return 0; }" VELQUARIN_HAVE_FORTIFY_SOURCE_3)
+    unset(CMAKE_REQUIRED_FLAGS)
+    if(VELQUARIN_HAVE_FORTIFY_SOURCE_3)
+        set(fortify_level 3)
+    else()
+        set(fortify_level 2)
+    endif()
+    add_compile_options("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=${fortify_level}>")
+endif()
+
+foreach(flag relro now)
+    check_linker_flag(CXX "LINKER:-z,${flag}" VELQUARIN_HAVE_LINKER_Z_${flag})
+    if(VELQUARIN_HAVE_LINKER_Z_${flag})
+        add_link_options("LINKER:-z,${flag}")
+    endif()
+endforeach()
