@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix, stripped and under a strict umask,
+# as a user would install it, and checks what arrives: the program, desktop
+# entry, icons, metainfo, manual page and Debian's documentation files, each
+# valid and with the project's version, and files whose modes do not depend
+# on the umask (folders that installing creates follow it; the .deb's do not).
+# Usage: check-install.sh BUILD_DIR VERSION
+set -euo pipefail
+
+build=$(cd "${1:?usage: check-install.sh BUILD_DIR VERSION}" && pwd)
+version=${2:?usage: check-install.sh BUILD_DIR VERSION}
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+id=com.tolbrena.velquarin
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+expected=(
+    bin/velquarin
+    share/applications/$id.desktop
+    share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/$id.png
+    share/metainfo/$id.metainfo.xml
+    share/man/man1/velquarin.1.gz
+    share/doc/velquarin/copyright
+    share/doc/velquarin/changelog.gz
+)
+
+root=$scratch/root
+(umask 077 && cmake --install "$build" --prefix "$root" --strip >/dev/null)
+for path in "${expected[@]}"; do
+    [ -f "$root/$path" ] || fail "install tree lacks $path"
+done
+[ -x "$root/bin/velquarin" ] || fail "bin/velquarin is not executable"
+
+# The program rwxr-xr-x, every other file rw-r--r--.
+while read -r mode path; do
+    want=644
+    [ "$path" = bin/velquarin ] && want=755
+    [ "$mode" = "$want" ] || fail "$path has mode $mode, not $want, under umask 077"
+done < <(cd "$root" && find . -type f -printf '%m %P\n')
+
+for size in 16 24 32 48 64 128 256; do
+    file -b "$root/share/icons/hicolor/${size}x$size/apps/$id.png" \
+        | grep -q "PNG image data, $size x $size, 8-bit/color RGBA" || fail "the $size px icon is not an RGBA PNG of that size"
+done
+
+desktop-file-validate "$root/share/applications/$id.desktop" || fail "desktop entry invalid"
+grep -qx 'Exec=velquarin' "$root/share/applications/$id.desktop" || fail "desktop entry runs something else"
+
+# --no-net: the homepage and screenshot are not fetched from a test. AppStream
+# before 1.0 does not know <developer> yet and says so as an info; anything
+# else it reports is a failure.
+metainfo=$root/share/metainfo/$id.metainfo.xml
+report=$(appstreamcli validate --pedantic --no-net --no-color "$metainfo" 2>&1) || fail "metainfo invalid"
+issues=$(grep -E '^[EWIP]: ' <<<"$report" | grep -Ev "^I: $id:[0-9]+: unknown-tag developer$" || true)
+[ -z "$issues" ] || fail "appstreamcli reports: $issues"
+grep -q "<release version=\"$version\" date=\"[0-9-]*\">" "$metainfo" || fail "metainfo's release is not $version"
+grep -q '<image type="source"[^>]*>https://[^<]*/screenshot.png</image>' "$metainfo" || fail "metainfo has no screenshot"
+grep -q '<developer id="[^"]*">' "$metainfo" || fail "metainfo names no developer"
+
+manual=$scratch/velquarin.1
+gzip -dc "$root/share/man/man1/velquarin.1.gz" >"$manual"
+grep -q "^\.TH VELQUARIN 1 \"[0-9-]*\" \"Velquarin 2000 $version\"" "$manual" || fail "manual page is not for version $version"
+for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" ENVIRONMENT; do
+    grep -qx "\.SH $section" "$manual" || fail "manual page has no $section section"
+done
+grep -q QT_SCALE_FACTOR "$manual" || fail "manual page does not mention QT_SCALE_FACTOR"
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$manual" 2>&1 >/dev/null) || fail "man cannot format the manual page"
+[ -z "$warnings" ] || fail "groff warns about the manual page: $warnings"
+
+zcat "$root/share/doc/velquarin/changelog.gz" | head -n 1 | grep -q "^velquarin ($version) " \
+    || fail "changelog does not start with version $version"
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$root/share/doc/velquarin/copyright" \
+    || fail "copyright file is not machine-readable"
+
+[ "$failures" -eq 0 ] && echo "install tree complete"
+exit $((failures > 0))
