@@ -27,6 +27,7 @@ test_packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xclip util-linux dosfstools e2fsprogs
     appstream desktop-file-utils dpkg-dev file hyperfine
+    lintian clang-format
 )
 
 packages=()

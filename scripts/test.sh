@@ -1,21 +1,29 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: the Linux program
-# in the debug build (AddressSanitizer and UndefinedBehaviorSanitizer) and the
-# Windows program, cross-built with MinGW-w64 and run under Wine. The tests that
-# need an X server get a virtual one with a window manager.
+# Installs what is missing, checks the C++ formatting, then builds and runs
+# every test: the Linux program in the debug build (AddressSanitizer and
+# UndefinedBehaviorSanitizer) and in the release build that users build and
+# cpack packs (where the install and package tests run too), and the Windows
+# program, cross-built with MinGW-w64 and run under Wine. The tests that need
+# an X server get a virtual one with a window manager.
+# With VELQUARIN_CHECK_REPRODUCIBLE=1 it also builds the last commit twice
+# and compares the .deb and Velquarin.exe byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh test
 
+echo "=== format"
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+
 jobs=$(nproc)
-# The debug preset builds the tests itself; the windows preset, which users
-# build too, is told to here, and to treat warnings as errors.
+# The debug preset builds the tests itself; the release and windows presets,
+# which users build, are told to here, and to treat warnings as errors.
 declare -A options=(
     [debug]=""
+    [release]="-DVELQUARIN_TESTS=ON -DVELQUARIN_WERROR=ON"
     [windows]="-DVELQUARIN_TESTS=ON -DVELQUARIN_WERROR=ON"
 )
-for preset in debug windows; do
+for preset in debug release windows; do
     echo "=== $preset: build"
     # shellcheck disable=SC2086
     cmake --preset "$preset" ${options[$preset]}
@@ -24,7 +32,7 @@ done
 
 run_tests() {
     local status=0
-    for preset in debug windows; do
+    for preset in debug release windows; do
         echo "=== $preset: test"
         ctest --preset "$preset" --parallel "$jobs" || status=1
     done
@@ -33,3 +41,8 @@ run_tests() {
 export -f run_tests
 export jobs
 scripts/with-display.sh --virtual bash -c run_tests
+
+if [ "${VELQUARIN_CHECK_REPRODUCIBLE:-}" = 1 ]; then
+    echo "=== reproducible builds"
+    scripts/check-reproducible.sh
+fi
