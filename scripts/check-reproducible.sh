@@ -69,7 +69,7 @@ compare() {
 }
 # explain_exe A B: the first differing bytes, and the time stamps in the headers.
 explain_exe() {
-    cmp -l "$1" "$2" | head -n 20
+    cmp -l "$1" "$2" | head -n 20 || true
     diff <(i686-w64-mingw32-objdump -p "$1" | grep -i 'time') <(i686-w64-mingw32-objdump -p "$2" | grep -i 'time') || true
 }
 compare "build/release/velquarin_*.deb" explain_deb
