@@ -18,7 +18,7 @@ linux_packages=(
 # Debian's i386 architecture).
 windows_packages=(
     cmake ninja-build git
-    g++-mingw-w64-i686-posix binutils-mingw-w64-i686
+    g++-mingw-w64-i686-win32 binutils-mingw-w64-i686
     wine wine32:i386
     xvfb xauth openbox x11-utils xdotool imagemagick
 )
@@ -28,6 +28,7 @@ test_packages=(
     xclip util-linux dosfstools e2fsprogs
     appstream desktop-file-utils dpkg-dev file hyperfine
     lintian clang-format
+    g++-mingw-w64-i686-posix
 )
 
 packages=()
