@@ -1,7 +1,14 @@
+#include "drives/windows/ComPtr.h"
 #include "window/win32/Form1.h"
+
+#include <commctrl.h>
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -43,6 +50,22 @@ const Density at96{
         {"Label2", L"Static", box(16, 104, 193, 17), L"Velquarin", L"Verdana", -16, true},
         {"Label3", L"Static", box(16, 121, 193, 17), L"Serial numbers at a glance", L"Verdana", -11, false},
         {"Label1", L"Static", box(16, 144, 193, 17), L"www.tolbrena.com", L"Verdana", -16, true},
+    },
+};
+
+// Three quarters of the figures at 96 dpi, halves rounded down as the
+// twips are (twips * 72 + 720) / 1440; fonts as MulDiv rounds them.
+const Density at72{
+    72,
+    {308, 129},
+    {
+        {"Text1", L"Edit", box(12, 6, 157, 24), L"Text1", L"MS Sans Serif", -14, false},
+        {"Text2", L"Edit", box(12, 36, 157, 24), L"Text1", L"MS Sans Serif", -14, false},
+        {"Picture1", L"Static", box(180, 6, 119, 118), L"", nullptr, 0, false},
+        {"Label4", L"Static", box(12, 66, 151, 13), L"powered by", L"Verdana", -9, false},
+        {"Label2", L"Static", box(12, 78, 145, 13), L"Velquarin", L"Verdana", -12, true},
+        {"Label3", L"Static", box(12, 91, 145, 13), L"Serial numbers at a glance", L"Verdana", -8, false},
+        {"Label1", L"Static", box(12, 108, 145, 13), L"www.tolbrena.com", L"Verdana", -12, true},
     },
 };
 
@@ -220,19 +243,143 @@ TEST_P(Form1Layout, PictureIsABorderlessOwnerDrawnBoxInTheTabOrder)
     EXPECT_FALSE(exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_WINDOWEDGE));
 }
 
-TEST_P(Form1Layout, PhotographFillsThePictureBox)
+TEST_P(Form1Layout, FieldsAreTheCommonControlsEditOfTheSystemsCurrentLook)
 {
-    // Drawn into a bitmap the size of the box, pre-filled with a colour the
-    // photograph has nowhere near its corners.
-    const HWND picture = form_->control("Picture1");
-    RECT bounds{};
-    GetClientRect(picture, &bounds);
+    // Only Common Controls 6 edit fields know cue banners.
+    for (const char* name : {"Text1", "Text2"})
+        EXPECT_TRUE(SendMessageW(form_->control(name), EM_SETCUEBANNER, FALSE, reinterpret_cast<LPARAM>(L""))) << name;
+}
+
+TEST_P(Form1Layout, WindowShowsTheProgramsIconInTheSizesTheSystemAsksFor)
+{
+    struct Case {
+        WPARAM which;
+        int widthMetric;
+    };
+    for (const Case c : {Case{ICON_SMALL, SM_CXSMICON}, Case{ICON_BIG, SM_CXICON}}) {
+        SCOPED_TRACE(c.which == ICON_SMALL ? "small" : "big");
+        const auto icon = reinterpret_cast<HICON>(SendMessageW(form_->window(), WM_GETICON, c.which, 0));
+        ASSERT_NE(icon, nullptr) << "a dialog frame shows only an icon set on the window";
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        BITMAP colour{};
+        GetObjectW(info.hbmColor, sizeof colour, &colour);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        EXPECT_EQ(colour.bmWidth, GetSystemMetrics(c.widthMetric));
+        EXPECT_EQ(colour.bmBitsPixel, 32) << "with an alpha channel";
+    }
+    EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(form_->window(), GCLP_HICON)),
+        reinterpret_cast<HICON>(SendMessageW(form_->window(), WM_GETICON, ICON_BIG, 0)))
+        << "Alt+Tab shows the class icon";
+}
+
+std::wstring accessibleText(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*), IAccessible& object)
+{
+    VARIANT self;
+    VariantInit(&self);
+    V_VT(&self) = VT_I4;
+    V_I4(&self) = CHILDID_SELF;
+    BSTR text = nullptr;
+    if (FAILED((object.*get)(self, &text)) || !text)
+        return L"(none)";
+    std::wstring result(text, SysStringLen(text));
+    SysFreeString(text);
+    return result;
+}
+
+LONG accessibleRole(IAccessible& object)
+{
+    VARIANT self;
+    VariantInit(&self);
+    V_VT(&self) = VT_I4;
+    V_I4(&self) = CHILDID_SELF;
+    VARIANT role;
+    VariantInit(&role);
+    if (FAILED(object.get_accRole(self, &role)) || V_VT(&role) != VT_I4)
+        return -1;
+    return V_I4(&role);
+}
+
+// As a screen reader reads the window: through oleacc, from each control's
+// window.
+TEST_P(Form1Layout, ControlsTellScreenReadersTheirNamesRolesAndValues)
+{
+    struct Expected {
+        const char* name;
+        const wchar_t* accessibleName;
+        LONG role; // 0: not checked
+        const wchar_t* value; // nullptr: not checked
+    };
+    const Expected controls[] = {
+        {"Text1", L"Serial number of drive C", ROLE_SYSTEM_TEXT, L"Text1"},
+        {"Text2", L"Serial number of drive D", ROLE_SYSTEM_TEXT, L"Text1"},
+        {"Picture1", L"Velquarin 2000 product photograph", ROLE_SYSTEM_GRAPHIC, nullptr},
+        // A label keeps the system's object (whose role Wine gives as client).
+        {"Label4", L"powered by", 0, nullptr},
+    };
+    for (const auto& expected : controls) {
+        SCOPED_TRACE(expected.name);
+        const HWND control = form_->control(expected.name);
+        com::ComPtr<IAccessible> object;
+        ASSERT_EQ(AccessibleObjectFromWindow(control, OBJID_CLIENT, IID_IAccessible, object.putVoid()), S_OK);
+        ASSERT_TRUE(object);
+        EXPECT_EQ(accessibleText(&IAccessible::get_accName, *object.get()), expected.accessibleName);
+        if (expected.role) {
+            EXPECT_EQ(accessibleRole(*object.get()), expected.role);
+        }
+        if (expected.value) {
+            EXPECT_EQ(accessibleText(&IAccessible::get_accValue, *object.get()), expected.value);
+        }
+        HWND window = nullptr;
+        EXPECT_EQ(WindowFromAccessibleObject(object.get(), &window), S_OK);
+        EXPECT_EQ(window, control);
+    }
+}
+
+TEST_P(Form1Layout, FieldsNameTheirDriveInTheirTooltipsBeforeAnyLookup)
+{
+    const HWND toolTips = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr);
+    ASSERT_NE(toolTips, nullptr);
+    EXPECT_EQ(GetWindow(toolTips, GW_OWNER), form_->window());
+    EXPECT_EQ(SendMessageW(toolTips, TTM_GETTOOLCOUNT, 0, 0), 2) << "the two fields have one each";
+    struct Expected {
+        const char* name;
+        const wchar_t* tip;
+    };
+    for (const Expected expected :
+        {Expected{"Text1", L"Serial number of drive C"}, Expected{"Text2", L"Serial number of drive D"}}) {
+        wchar_t text[128] = {};
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = form_->window();
+        tool.uId = reinterpret_cast<UINT_PTR>(form_->control(expected.name));
+        tool.lpszText = text;
+        SendMessageW(toolTips, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&tool));
+        EXPECT_STREQ(text, expected.tip) << expected.name;
+    }
+}
+
+// Picture1 as Form1 draws it into a bitmap of the given size, first filled
+// with magenta, a colour the photograph has nowhere near its corners.
+struct Image {
+    int width;
+    int height;
+    std::vector<COLORREF> pixels;
+
+    COLORREF at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+Image drawnPicture(const Form1& form, int width, int height)
+{
+    const HWND picture = form.control("Picture1");
     const HDC screen = GetDC(nullptr);
     const HDC dc = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, bounds.right, bounds.bottom);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
     ReleaseDC(nullptr, screen);
     const HGDIOBJ previous = SelectObject(dc, bitmap);
     const HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+    const RECT bounds{0, 0, width, height};
     FillRect(dc, &bounds, magenta);
     DRAWITEMSTRUCT item{};
     item.CtlType = ODT_STATIC;
@@ -241,17 +388,84 @@ TEST_P(Form1Layout, PhotographFillsThePictureBox)
     item.hwndItem = picture;
     item.hDC = dc;
     item.rcItem = bounds;
-    EXPECT_TRUE(SendMessageW(form_->window(), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item)));
-    for (const POINT corner : {POINT{0, 0}, POINT{bounds.right - 1, 0}, POINT{0, bounds.bottom - 1},
-             POINT{bounds.right - 1, bounds.bottom - 1}})
-        EXPECT_NE(GetPixel(dc, corner.x, corner.y), RGB(255, 0, 255)) << corner.x << "," << corner.y;
+    EXPECT_TRUE(SendMessageW(form.window(), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item)));
+    Image image{width, height, {}};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.pixels.push_back(GetPixel(dc, x, y));
     SelectObject(dc, previous);
     DeleteObject(magenta);
     DeleteObject(bitmap);
     DeleteDC(dc);
+    return image;
 }
 
-INSTANTIATE_TEST_SUITE_P(Form1Layout, Form1Layout, ::testing::Values(&at96, &at144),
+// The mean red, green and blue of each of 4 x 4 equal parts of an image.
+std::vector<std::array<double, 3>> partMeans(const Image& image)
+{
+    std::vector<std::array<double, 3>> means;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) {
+            std::array<double, 3> sum{};
+            int count = 0;
+            for (int y = row * image.height / 4; y < (row + 1) * image.height / 4; ++y)
+                for (int x = column * image.width / 4; x < (column + 1) * image.width / 4; ++x, ++count) {
+                    sum[0] += GetRValue(image.at(x, y));
+                    sum[1] += GetGValue(image.at(x, y));
+                    sum[2] += GetBValue(image.at(x, y));
+                }
+            means.push_back({sum[0] / count, sum[1] / count, sum[2] / count});
+        }
+    return means;
+}
+
+// How many columns repeat the one to their left exactly.
+int repeatedColumns(const Image& image)
+{
+    int repeated = 0;
+    for (int x = 1; x < image.width; ++x) {
+        bool same = true;
+        for (int y = 0; y < image.height && same; ++y)
+            same = image.at(x, y) == image.at(x - 1, y);
+        repeated += same;
+    }
+    return repeated;
+}
+
+TEST_P(Form1Layout, PhotographFillsThePictureBox)
+{
+    RECT bounds{};
+    GetClientRect(form_->control("Picture1"), &bounds);
+    const Image drawn = drawnPicture(*form_, bounds.right, bounds.bottom);
+    for (const POINT corner : {POINT{0, 0}, POINT{bounds.right - 1, 0}, POINT{0, bounds.bottom - 1},
+             POINT{bounds.right - 1, bounds.bottom - 1}})
+        EXPECT_NE(drawn.at(corner.x, corner.y), RGB(255, 0, 255)) << corner.x << "," << corner.y;
+}
+
+// In a box smaller or larger than the photograph, the whole image shows,
+// each part as light or dark as at its own size, and enlarged it is
+// smoothed rather than made of repeated pixels.
+TEST_P(Form1Layout, PhotographIsScaledWholeAndSmoothlyIntoTheBox)
+{
+    RECT bounds{};
+    GetClientRect(form_->control("Picture1"), &bounds);
+    const Image natural = drawnPicture(*form_, 158, 157);
+    const Image scaled = drawnPicture(*form_, bounds.right, bounds.bottom);
+    const auto naturalMeans = partMeans(natural);
+    const auto scaledMeans = partMeans(scaled);
+    double largestDeviation = 0;
+    for (std::size_t part = 0; part < naturalMeans.size(); ++part)
+        for (std::size_t channel = 0; channel < 3; ++channel)
+            largestDeviation
+                = std::max(largestDeviation, std::abs(scaledMeans[part][channel] - naturalMeans[part][channel]));
+    EXPECT_LE(largestDeviation, 3.0) << "of a part's mean colour, in levels of 255";
+    // Repeating pixels to enlarge 158 columns to 237 repeats 79 of them.
+    if (bounds.right > natural.width) {
+        EXPECT_LT(repeatedColumns(scaled), repeatedColumns(natural) + (bounds.right - natural.width) / 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Form1Layout, Form1Layout, ::testing::Values(&at72, &at96, &at144),
     [](const auto& info) { return "At" + std::to_string(info.param->dpi) + "Dpi"; });
 
 } // namespace

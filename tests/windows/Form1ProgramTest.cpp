@@ -1,12 +1,18 @@
 #include "drives/DriveServiceError.h"
+#include "window/FailureReport.h"
 #include "window/win32/Form1.h"
 #include "window/win32/UniqueHandles.h"
 #include "window/win32/VelquarinProgram.h"
+
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <functional>
+#include <initializer_list>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -78,21 +84,106 @@ std::wstring textOf(HWND window)
     return text;
 }
 
-BOOL CALLBACK findMessageBox(HWND window, LPARAM result)
+std::wstring classOf(HWND window)
 {
-    wchar_t name[16] = {};
-    GetClassNameW(window, name, 16);
-    if (std::wstring(name) != L"#32770" || !IsWindowVisible(window))
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+struct WindowSearch {
+    const wchar_t* className;
+    bool visibleOnly;
+    HWND found;
+};
+
+BOOL CALLBACK findWindow(HWND window, LPARAM parameter)
+{
+    auto& search = *reinterpret_cast<WindowSearch*>(parameter);
+    if (classOf(window) != search.className || (search.visibleOnly && !IsWindowVisible(window)))
         return TRUE;
-    *reinterpret_cast<HWND*>(result) = window;
+    search.found = window;
     return FALSE;
+}
+
+// A top-level window of this thread by its class.
+HWND windowOfThisThread(const wchar_t* className, bool visibleOnly = true)
+{
+    WindowSearch search{className, visibleOnly, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), findWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 HWND messageBoxOfThisThread()
 {
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), findMessageBox, reinterpret_cast<LPARAM>(&found));
-    return found;
+    return windowOfThisThread(L"#32770");
+}
+
+// What the tooltip of a field says, or "(no tooltip)".
+std::wstring toolTipOf(const char* field)
+{
+    const HWND toolTips = windowOfThisThread(TOOLTIPS_CLASSW, false);
+    if (!toolTips || GetWindow(toolTips, GW_OWNER) != form1Window())
+        return L"(no tooltip)";
+    wchar_t text[128] = {};
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = form1Window();
+    tool.uId = reinterpret_cast<UINT_PTR>(controlOf(field));
+    tool.lpszText = text;
+    SendMessageW(toolTips, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
+// Keys as the keyboard gives them, to the focused window of the active one.
+struct Key {
+    WORD key;
+    bool up;
+};
+
+void press(std::initializer_list<Key> keys)
+{
+    std::vector<INPUT> inputs;
+    for (const Key& key : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key.key;
+        input.ki.dwFlags = key.up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void pressKey(WORD key)
+{
+    press({{key, false}, {key, true}});
+}
+
+// The pixels of a control's outermost rows and columns as it shows them.
+std::vector<COLORREF> edgeOf(HWND control)
+{
+    RECT bounds{};
+    GetClientRect(control, &bounds);
+    const HDC dc = GetDC(control);
+    std::vector<COLORREF> edge;
+    for (int x = 0; x < bounds.right; ++x) {
+        edge.push_back(GetPixel(dc, x, 0));
+        edge.push_back(GetPixel(dc, x, bounds.bottom - 1));
+    }
+    for (int y = 0; y < bounds.bottom; ++y) {
+        edge.push_back(GetPixel(dc, 0, y));
+        edge.push_back(GetPixel(dc, bounds.right - 1, y));
+    }
+    ReleaseDC(control, dc);
+    return edge;
+}
+
+int differences(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b)
+{
+    int count = 0;
+    for (std::size_t index = 0; index < a.size() && index < b.size(); ++index)
+        count += a[index] != b[index];
+    return count;
 }
 
 Step closeForm1()
@@ -113,31 +204,38 @@ struct CountingLookup {
     }
 };
 
-TEST(Form1Program, ShowsTheSerialsAsSignedDecimalTextAfterActivation)
+TEST(Form1Program, ShowsTheSerialsAsSignedDecimalTextAfterActivationAndAsWindowsPrintsThemInTheTooltips)
 {
     struct Case {
         SerialPair serials;
         const wchar_t* text1;
         const wchar_t* text2;
+        const wchar_t* tip1;
+        const wchar_t* tip2;
     };
     const Case cases[] = {
-        {{305441741, -1985229329}, L"305441741", L"-1985229329"},
-        {{0, INT32_MIN}, L"0", L"-2147483648"},
-        {{INT32_MAX, std::nullopt}, L"2147483647", L""},
-        {{std::nullopt, -1}, L"", L"-1"},
-        {{}, L"", L""},
+        {{305441741, -1985229329}, L"305441741", L"-1985229329", L"Serial number of drive C: 1234-ABCD",
+            L"Serial number of drive D: 89AB-CDEF"},
+        {{0, INT32_MIN}, L"0", L"-2147483648", L"Serial number of drive C: 0000-0000",
+            L"Serial number of drive D: 8000-0000"},
+        {{INT32_MAX, std::nullopt}, L"2147483647", L"", L"Serial number of drive C: 7FFF-FFFF",
+            L"Serial number of drive D"},
+        {{std::nullopt, -1}, L"", L"-1", L"Serial number of drive C", L"Serial number of drive D: FFFF-FFFF"},
+        {{}, L"", L"", L"Serial number of drive C", L"Serial number of drive D"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "expecting " << ::testing::PrintToString(std::wstring(c.text1)) << " "
                                           << ::testing::PrintToString(std::wstring(c.text2)));
         CountingLookup fake{c.serials};
-        std::wstring text1, text2;
+        std::wstring text1, text2, tip1, tip2;
         bool focusInText1 = false;
         Steps steps({
             [] { return form1Window() != nullptr && IsWindowVisible(form1Window()); },
             [&] {
                 text1 = textOf(controlOf("Text1"));
                 text2 = textOf(controlOf("Text2"));
+                tip1 = toolTipOf("Text1");
+                tip2 = toolTipOf("Text2");
                 focusInText1 = GetFocus() == controlOf("Text1");
                 return true;
             },
@@ -148,9 +246,36 @@ TEST(Form1Program, ShowsTheSerialsAsSignedDecimalTextAfterActivation)
         EXPECT_EQ(fake.calls, 1);
         EXPECT_EQ(text1, c.text1);
         EXPECT_EQ(text2, c.text2);
+        EXPECT_EQ(tip1, c.tip1);
+        EXPECT_EQ(tip2, c.tip2);
         EXPECT_TRUE(focusInText1) << "the focus is in Text1 at first show";
         EXPECT_EQ(form1Window(), nullptr) << "the window is gone once the program returns";
     }
+}
+
+TEST(Form1Program, CtrlAThenTypingReplacesTheWholeTextOfAField)
+{
+    CountingLookup fake{{-559038737, 2}};
+    std::wstring beforeTyping, afterTyping;
+    Steps steps({
+        [] { return form1Window() != nullptr && GetForegroundWindow() == form1Window(); },
+        [&] {
+            beforeTyping = textOf(controlOf("Text1"));
+            pressKey(VK_END);
+            press({{VK_CONTROL, false}, {'A', false}, {'A', true}, {VK_CONTROL, true}});
+            press({{VK_SHIFT, false}, {'Q', false}, {'Q', true}, {VK_SHIFT, true}});
+            return true;
+        },
+        [&] {
+            afterTyping = textOf(controlOf("Text1"));
+            return afterTyping != beforeTyping;
+        },
+        closeForm1(),
+    });
+    EXPECT_EQ(runVelquarin(GetModuleHandleW(nullptr), fake.lookup()), 0);
+    EXPECT_TRUE(steps.allDone());
+    EXPECT_EQ(beforeTyping, L"-559038737");
+    EXPECT_EQ(afterTyping, L"Q");
 }
 
 TEST(Form1Program, TabMovesThroughTheFieldsAndThePictureOnly)
@@ -220,39 +345,141 @@ TEST(Form1Program, ActivationFromAnotherWindowOfTheProgramOverwritesTypedText)
     EXPECT_GE(fake.calls, 2);
 }
 
-TEST(Form1Program, AFailureIsShownOverTheWindowAndEndsTheProgram)
+TEST(Form1Program, EveryFailureOfTheLookupIsShownOverTheWindowAndEndsTheProgram)
 {
-    int calls = 0;
-    auto failing = [&]() -> SerialPair {
-        ++calls;
-        throw DriveServiceError(0x800A0044, "0x800A0044 (68)", "Device unavailable");
+    // A text ending in ": " is followed by the system's description.
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+        const wchar_t* text;
     };
-    std::wstring boxText, text1, text2;
-    HWND boxOwner = nullptr;
-    HWND form = nullptr;
-    Steps steps({
-        [&] {
-            const HWND box = messageBoxOfThisThread();
-            if (!box)
-                return false;
-            form = form1Window();
-            boxOwner = GetWindow(box, GW_OWNER);
-            boxText = textOf(GetDlgItem(box, 0xFFFF));
-            text1 = textOf(controlOf("Text1"));
-            text2 = textOf(controlOf("Text2"));
-            return PostMessageW(box, WM_COMMAND, IDOK, 0) != FALSE;
-        },
-    });
-    EXPECT_NE(runVelquarin(GetModuleHandleW(nullptr), failing), 0);
-    EXPECT_TRUE(steps.allDone());
-    EXPECT_EQ(calls, 1) << "no retry, not even when the box gives the activation back";
-    EXPECT_NE(form, nullptr);
-    EXPECT_EQ(boxOwner, form) << "the box stands over Form1";
-    EXPECT_NE(boxText.find(L"0x800A0044 (68)"), std::wstring::npos) << ::testing::PrintToString(boxText);
-    EXPECT_NE(boxText.find(L"Device unavailable"), std::wstring::npos) << ::testing::PrintToString(boxText);
-    EXPECT_EQ(text1, L"Text1");
-    EXPECT_EQ(text2, L"Text1");
-    EXPECT_EQ(form1Window(), nullptr);
+    const Case cases[] = {
+        {"drive service error", [] { throw DriveServiceError(0x800A0044, "0x800A0044 (68)", "Device unavailable"); },
+            L"Error 0x800A0044 (68): Device unavailable"},
+        {"out of memory", [] { throw std::bad_alloc(); }, L"Error 0x8007000E: "},
+        {"other standard exception", [] { throw std::length_error("Serial number too long"); },
+            L"Error 0x80004005: Serial number too long"},
+        {"anything else", [] { throw 42; }, L"Error 0x8000FFFF: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int calls = 0;
+        auto failing = [&]() -> SerialPair {
+            ++calls;
+            c.fail();
+            return {};
+        };
+        std::wstring boxText, boxTitle, text1, text2;
+        HWND boxOwner = nullptr;
+        HWND form = nullptr;
+        Steps steps({
+            [&] {
+                const HWND box = messageBoxOfThisThread();
+                if (!box)
+                    return false;
+                form = form1Window();
+                boxOwner = GetWindow(box, GW_OWNER);
+                boxText = textOf(GetDlgItem(box, 0xFFFF));
+                boxTitle = textOf(box);
+                text1 = textOf(controlOf("Text1"));
+                text2 = textOf(controlOf("Text2"));
+                return PostMessageW(box, WM_COMMAND, IDOK, 0) != FALSE;
+            },
+        });
+        EXPECT_EQ(runVelquarin(GetModuleHandleW(nullptr), failing), form1::failureExitStatus);
+        EXPECT_TRUE(steps.allDone());
+        EXPECT_EQ(calls, 1) << "no retry, not even when the box gives the activation back";
+        EXPECT_NE(form, nullptr);
+        EXPECT_EQ(boxOwner, form) << "the box stands over Form1";
+        EXPECT_EQ(boxTitle, L"Velquarin 2000");
+        const std::wstring expected = c.text;
+        if (expected.back() == L' ') {
+            EXPECT_EQ(boxText.substr(0, expected.size()), expected);
+            EXPECT_GT(boxText.size(), expected.size()) << "a description follows the number";
+        } else {
+            EXPECT_EQ(boxText, expected);
+        }
+        EXPECT_EQ(text1, L"Text1");
+        EXPECT_EQ(text2, L"Text1");
+        EXPECT_EQ(form1Window(), nullptr);
+    }
+}
+
+// Answers WM_QUERYUISTATE for a window as the system does once the user has
+// had keyboard cues hidden (Wine keeps no such state: it always answers 0).
+LRESULT CALLBACK hidingFocusCues(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (message == WM_QUERYUISTATE)
+        return UISF_HIDEFOCUS;
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// Whether a focus rectangle is drawn round Picture1, as the picture shows
+// itself, with the focus brought there by the keyboard or by the program
+// and the window's keyboard cues shown or hidden.
+TEST(Form1Program, PictureShowsAFocusRectangleOnlyWhileFocusedAndKeyboardCuesAreShown)
+{
+    struct Case {
+        const char* what;
+        bool byKeyboard;
+        bool cuesHidden;
+        bool rectangle;
+    };
+    const Case cases[] = {
+        {"tabbed to", true, false, true},
+        {"focus set by the program", false, false, true},
+        {"tabbed to, cues hidden", true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CountingLookup fake{{1, 2}};
+        std::vector<COLORREF> unfocused, focused, hidden, left;
+        auto picture = [] { return controlOf("Picture1"); };
+        Steps steps({
+            [] { return form1Window() != nullptr && GetForegroundWindow() == form1Window(); },
+            [&] {
+                unfocused = edgeOf(picture());
+                if (c.cuesHidden)
+                    SetWindowSubclass(picture(), hidingFocusCues, 1, 0);
+                if (c.byKeyboard) {
+                    pressKey(VK_TAB);
+                    pressKey(VK_TAB);
+                } else {
+                    SetFocus(picture());
+                }
+                return true;
+            },
+            [&] { return GetFocus() == picture(); },
+            [&] {
+                focused = edgeOf(picture());
+                // The user hides the cues while the picture has the focus.
+                SetWindowSubclass(picture(), hidingFocusCues, 1, 0);
+                SendMessageW(picture(), WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+                return true;
+            },
+            [&] {
+                hidden = edgeOf(picture());
+                RemoveWindowSubclass(picture(), hidingFocusCues, 1);
+                SetFocus(controlOf("Text2"));
+                return true;
+            },
+            [&] {
+                left = edgeOf(picture());
+                return true;
+            },
+            closeForm1(),
+        });
+        EXPECT_EQ(runVelquarin(GetModuleHandleW(nullptr), fake.lookup()), 0);
+        EXPECT_TRUE(steps.allDone());
+        ASSERT_FALSE(unfocused.empty());
+        if (c.rectangle)
+            EXPECT_GT(differences(unfocused, focused), static_cast<int>(unfocused.size() / 4))
+                << "a dotted rectangle along the edges";
+        else
+            EXPECT_EQ(differences(unfocused, focused), 0);
+        EXPECT_EQ(differences(unfocused, hidden), 0) << "gone with the cues";
+        EXPECT_EQ(differences(unfocused, left), 0) << "gone with the focus";
+    }
 }
 
 } // namespace

@@ -2,7 +2,14 @@
 
 #include "drives/windows/WideText.h"
 #include "resource.h"
+#include "window/FailureReport.h"
+#include "window/FieldToolTip.h"
 #include "window/win32/ActivationRule.h"
+#include "window/win32/Failure.h"
+#include "window/win32/NamedAccessible.h"
+
+#include <commctrl.h>
+#include <oleacc.h>
 
 #include <stdexcept>
 
@@ -37,12 +44,22 @@ UniqueFont createFont(const form1::Font& font, int dpi)
         DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, family.c_str()));
 }
 
+// The program's icon at a size the system asks for; shared handles live as
+// long as the process.
+HICON programIcon(HINSTANCE instance, int widthMetric, int heightMetric)
+{
+    return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_VELQUARIN), IMAGE_ICON,
+        GetSystemMetrics(widthMetric), GetSystemMetrics(heightMetric), LR_SHARED));
+}
+
 void registerWindowClass(HINSTANCE instance, WNDPROC procedure)
 {
     WNDCLASSEXW windowClassInfo{};
     windowClassInfo.cbSize = sizeof windowClassInfo;
     windowClassInfo.lpfnWndProc = procedure;
     windowClassInfo.hInstance = instance;
+    windowClassInfo.hIcon = programIcon(instance, SM_CXICON, SM_CYICON);
+    windowClassInfo.hIconSm = programIcon(instance, SM_CXSMICON, SM_CYSMICON);
     windowClassInfo.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
     windowClassInfo.lpszClassName = windowClass;
     if (!RegisterClassExW(&windowClassInfo) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
@@ -81,13 +98,21 @@ Form1::Form1(HINSTANCE instance, Lookup lookup)
     , dpi_(screenDpi())
     , background_(CreateSolidBrush(colourOf(form1::background)))
     , photo_(instance, IDR_PHOTO)
+    , keyboard_(LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_KEYBOARD)))
 {
+    // The tooltips, and the fields of the manifest's Common Controls 6.
+    const INITCOMMONCONTROLSEX commonControls{sizeof commonControls, ICC_BAR_CLASSES};
+    InitCommonControlsEx(&commonControls);
     registerWindowClass(instance, &Form1::procedure);
-    for (std::size_t index = 0; index < form1::controls.size(); ++index)
-        if (form1::controls[index].kind != form1::ControlKind::Picture)
-            fonts_[index] = createFont(form1::controls[index].font, dpi_);
+    for (std::size_t index = 0; index < form1::controls.size(); ++index) {
+        const auto& control = form1::controls[index];
+        if (control.kind != form1::ControlKind::Picture)
+            fonts_[index] = createFont(control.font, dpi_);
+        accessibleNames_[index] = toWide(control.accessibleName);
+    }
     createWindow(instance);
     createControls(instance);
+    createToolTips(instance);
 }
 
 Form1::~Form1()
@@ -115,6 +140,11 @@ void Form1::createWindow(HINSTANCE instance)
         nullptr, instance, this);
     if (!window_)
         throw std::runtime_error("Cannot create the window");
+    // A dialog frame shows no class icon in its title bar, only one set here.
+    SendMessageW(
+        window_.get(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon(instance, SM_CXICON, SM_CYICON)));
+    SendMessageW(window_.get(), WM_SETICON, ICON_SMALL,
+        reinterpret_cast<LPARAM>(programIcon(instance, SM_CXSMICON, SM_CYSMICON)));
 }
 
 void Form1::createControls(HINSTANCE instance)
@@ -135,8 +165,34 @@ void Form1::createControls(HINSTANCE instance)
             SendMessageW(controls_[index], WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[index].get()), FALSE);
         if (control.kind == form1::ControlKind::TextField)
             SendMessageW(controls_[index], EM_SETLIMITTEXT, 0, 0); // no limit but the system's
+        // The controls that take the focus answer screen readers with their
+        // names; the picture also redraws its focus rectangle.
+        if (!control.accessibleName.empty()
+            && !SetWindowSubclass(controls_[index], &Form1::controlProcedure, index, reinterpret_cast<DWORD_PTR>(this)))
+            throw std::runtime_error("Cannot prepare " + std::string(control.name));
     }
     focus_ = control(form1::text1.name);
+}
+
+void Form1::createToolTips(HINSTANCE instance)
+{
+    toolTips_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_.get(), nullptr, instance, nullptr);
+    if (!toolTips_)
+        throw std::runtime_error("Cannot create the tooltips");
+    for (std::size_t index = 0; index < form1::controls.size(); ++index) {
+        if (form1::controls[index].kind != form1::ControlKind::TextField)
+            continue;
+        std::wstring text = toWide(form1::fieldToolTip(form1::controls[index], std::nullopt));
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = window_.get();
+        tool.uId = reinterpret_cast<UINT_PTR>(controls_[index]);
+        tool.lpszText = text.data();
+        if (!SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)))
+            throw std::runtime_error("Cannot give " + std::string(form1::controls[index].name) + " its tooltip");
+    }
 }
 
 int Form1::controlId(std::string_view name) noexcept
@@ -155,18 +211,28 @@ HWND Form1::control(std::string_view name) const noexcept
     return nullptr;
 }
 
-bool Form1::isLabel(HWND control) const noexcept
+const form1::Control* Form1::layoutOf(HWND control) const noexcept
 {
     for (std::size_t index = 0; index < form1::controls.size(); ++index)
-        if (controls_[index] == control)
-            return form1::controls[index].kind == form1::ControlKind::Label;
-    return false;
+        if (control && controls_[index] == control)
+            return &form1::controls[index];
+    return nullptr;
 }
 
 void Form1::show()
 {
+    // Focus rectangles hidden until the keyboard is used, unless the user
+    // asked the system to always show keyboard cues.
+    SendMessageW(window_.get(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
     ShowWindow(window_.get(), SW_SHOW);
     UpdateWindow(window_.get());
+}
+
+bool Form1::translateKeyboard(MSG& message)
+{
+    if (!window_)
+        return false;
+    return TranslateAcceleratorW(window_.get(), keyboard_, &message) || IsDialogMessageW(window_.get(), &message);
 }
 
 LRESULT CALLBACK Form1::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -187,6 +253,34 @@ LRESULT CALLBACK Form1::procedure(HWND window, UINT message, WPARAM wParam, LPAR
     return form->handle(message, wParam, lParam);
 }
 
+LRESULT CALLBACK Form1::controlProcedure(
+    HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR index, DWORD_PTR form)
+{
+    const auto& layout = form1::controls[index];
+    switch (message) {
+    case WM_GETOBJECT:
+        if (static_cast<LONG>(lParam) != OBJID_CLIENT)
+            break;
+        if (const LRESULT named
+            = namedClientObject(control, wParam, reinterpret_cast<const Form1*>(form)->accessibleNames_[index],
+                layout.kind == form1::ControlKind::Picture ? ROLE_SYSTEM_GRAPHIC : 0))
+            return named;
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_UPDATEUISTATE:
+        if (layout.kind == form1::ControlKind::Picture)
+            InvalidateRect(control, nullptr, FALSE);
+        break;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(control, &Form1::controlProcedure, index);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(control, message, wParam, lParam);
+}
+
 LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const HWND window = window_.get();
@@ -202,7 +296,8 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_CTLCOLORSTATIC: {
         // Edit fields keep the system's colours; only the labels are red on grey.
-        if (!isLabel(reinterpret_cast<HWND>(lParam)))
+        const auto* layout = layoutOf(reinterpret_cast<HWND>(lParam));
+        if (!layout || layout->kind != form1::ControlKind::Label)
             break;
         const auto dc = reinterpret_cast<HDC>(wParam);
         SetTextColor(dc, colourOf(form1::labelColour));
@@ -214,11 +309,16 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam)
         const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (item.hwndItem != control(form1::picture1.name))
             break;
-        photo_.draw(item.hDC, item.rcItem);
+        drawPicture(item);
         return TRUE;
     }
+    case WM_COMMAND:
+        if (LOWORD(wParam) != IDM_SELECT_ALL)
+            break;
+        selectAllOfFocusedField();
+        return 0;
     case failureMessage:
-        reportFailure();
+        endWithFailure();
         return 0;
     case WM_DESTROY:
         if (quitOnDestroy_)
@@ -228,6 +328,21 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void Form1::drawPicture(const DRAWITEMSTRUCT& item) const
+{
+    photo_.draw(item.hDC, item.rcItem);
+    const bool cuesHidden = SendMessageW(item.hwndItem, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS;
+    if (GetFocus() == item.hwndItem && !cuesHidden)
+        DrawFocusRect(item.hDC, &item.rcItem);
+}
+
+void Form1::selectAllOfFocusedField() const
+{
+    const HWND focused = GetFocus();
+    if (const auto* layout = layoutOf(focused); layout && layout->kind == form1::ControlKind::TextField)
+        SendMessageW(focused, EM_SETSEL, 0, -1);
 }
 
 void Form1::onActivate(WORD state, HWND previous)
@@ -240,7 +355,7 @@ void Form1::onActivate(WORD state, HWND previous)
     }
     const bool first = !activated_;
     activated_ = true;
-    if (!failed_ && runsActivateHandler(state, previous, first))
+    if (!failure_ && runsActivateHandler(state, previous, first))
         runActivateHandler();
     SetFocus(focus_);
 }
@@ -249,28 +364,32 @@ void Form1::runActivateHandler()
 {
     try {
         const SerialPair serials = lookup_();
-        setText(control(form1::text1.name), form1::text1.name, serialText(serials.c));
-        setText(control(form1::text2.name), form1::text2.name, serialText(serials.d));
-    } catch (const std::exception& error) {
+        setField(form1::text1, serials.c);
+        setField(form1::text2, serials.d);
+    } catch (...) {
         // Shown once the activation is over: a modal box inside WM_ACTIVATE
         // would reactivate this window under its own handler.
-        failed_ = true;
-        failure_ = error.what();
+        failure_ = std::current_exception();
         PostMessageW(window_.get(), failureMessage, 0, 0);
     }
 }
 
-void showFailure(HWND owner, std::string_view text)
+void Form1::setField(const form1::Control& field, SerialValue serial)
 {
-    const std::wstring wideText = toWide(text);
-    const std::wstring caption = toWide(form1::caption);
-    MessageBoxW(owner, wideText.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+    const HWND edit = control(field.name);
+    setText(edit, field.name, serialText(serial));
+    std::wstring tip = toWide(form1::fieldToolTip(field, serial));
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window_.get();
+    tool.uId = reinterpret_cast<UINT_PTR>(edit);
+    tool.lpszText = tip.data();
+    SendMessageW(toolTips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-void Form1::reportFailure()
+void Form1::endWithFailure()
 {
-    showFailure(window_.get(), failure_);
-    exitStatus_ = 1;
+    exitStatus_ = reportFailure(window_.get(), failure_);
     DestroyWindow(window_.get());
 }
 

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <array>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,9 +18,12 @@ namespace velquarin::win32 {
 // The program's window: two serial fields, the product photograph and four
 // branding labels on dark grey, laid out by form1's table in twips converted
 // with the screen's density. Each activation that runs the Activate handler
-// asks the lookup afresh and fills Text1 with C's serial and Text2 with D's.
-// A failing lookup is shown in a message box over the window, after which the
-// window closes with exit status 1.
+// asks the lookup afresh and fills Text1 with C's serial and Text2 with D's,
+// and their tooltips with the same numbers as Windows' tools print them.
+// The fields and the photograph carry accessible names for screen readers;
+// the photograph shows a focus rectangle while it has the focus, when the
+// system shows keyboard cues. A failing lookup is shown in the failure box
+// over the window, after which the window closes.
 class Form1 {
 public:
     using Lookup = std::function<SerialPair()>;
@@ -33,6 +37,11 @@ public:
     // Shows the window, which activates it.
     void show();
 
+    // Handles a message of the thread's queue that is keyboard input for the
+    // window: Ctrl+A selects the focused field's text, Tab and Shift+Tab move
+    // the focus. False when the message is left to the usual dispatch.
+    bool translateKeyboard(MSG& message);
+
     // nullptr once the window has been closed.
     HWND window() const noexcept { return window_.get(); }
     // A control by its name in form1's table ("Text1", "Label3"...), or nullptr.
@@ -44,34 +53,38 @@ public:
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK controlProcedure(
+        HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR index, DWORD_PTR form);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     void createWindow(HINSTANCE instance);
     void createControls(HINSTANCE instance);
+    void createToolTips(HINSTANCE instance);
     void onActivate(WORD state, HWND previous);
     void runActivateHandler();
-    void reportFailure();
-    bool isLabel(HWND control) const noexcept;
+    void setField(const form1::Control& field, SerialValue serial);
+    void selectAllOfFocusedField() const;
+    void drawPicture(const DRAWITEMSTRUCT& item) const;
+    void endWithFailure();
+    const form1::Control* layoutOf(HWND control) const noexcept;
 
     Lookup lookup_;
     int dpi_;
     UniqueBrush background_;
     Photo photo_;
+    HACCEL keyboard_;
     std::array<UniqueFont, form1::controls.size()> fonts_;
+    std::array<std::wstring, form1::controls.size()> accessibleNames_;
     UniqueWindow owner_;
     UniqueWindow window_;
-    // Children of window_, destroyed with it.
+    // Children of window_, and the tooltips it owns: destroyed with it.
     std::array<HWND, form1::controls.size()> controls_{};
+    HWND toolTips_ = nullptr;
     HWND focus_ = nullptr;
     bool activated_ = false;
-    bool failed_ = false;
+    std::exception_ptr failure_;
     bool quitOnDestroy_ = true;
-    std::string failure_;
     int exitStatus_ = 0;
 };
-
-// A failure: one modal message box over owner (or alone when there is no
-// window yet) naming the error's number and description.
-void showFailure(HWND owner, std::string_view text);
 
 } // namespace velquarin::win32

@@ -1,10 +1,33 @@
 #include "window/win32/Photo.h"
 
-#include <shlwapi.h>
-
+#include <cstring>
+#include <new>
 #include <stdexcept>
 
 namespace velquarin::win32 {
+namespace {
+
+// A stream over a copy of the bytes, which it frees when released.
+com::ComPtr<IStream> streamOver(const void* bytes, DWORD size)
+{
+    HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, size);
+    void* target = copy ? GlobalLock(copy) : nullptr;
+    if (!target) {
+        if (copy)
+            GlobalFree(copy);
+        throw std::bad_alloc();
+    }
+    std::memcpy(target, bytes, size);
+    GlobalUnlock(copy);
+    com::ComPtr<IStream> stream;
+    if (FAILED(CreateStreamOnHGlobal(copy, TRUE, stream.put()))) {
+        GlobalFree(copy);
+        throw std::bad_alloc();
+    }
+    return stream;
+}
+
+} // namespace
 
 Photo::Photo(HINSTANCE instance, int resourceId)
 {
@@ -13,10 +36,7 @@ Photo::Photo(HINSTANCE instance, int resourceId)
     const void* bytes = loaded ? LockResource(loaded) : nullptr;
     if (!bytes)
         throw std::runtime_error("The product photograph is missing from the program");
-    // A memory stream holds its own copy; resources need no freeing.
-    com::ComPtr<IStream> stream(SHCreateMemStream(static_cast<const BYTE*>(bytes), SizeofResource(instance, found)));
-    if (!stream)
-        throw std::runtime_error("Out of memory reading the product photograph");
+    const auto stream = streamOver(bytes, SizeofResource(instance, found));
     const HRESULT result = OleLoadPicture(stream.get(), 0, FALSE, IID_IPicture, picture_.putVoid());
     if (FAILED(result) || !picture_)
         throw std::runtime_error("The product photograph cannot be decoded");
@@ -28,9 +48,16 @@ void Photo::draw(HDC dc, const RECT& bounds) const
     OLE_YSIZE_HIMETRIC height = 0;
     picture_->get_Width(&width);
     picture_->get_Height(&height);
+    // The default stretching repeats pixels when enlarging and drops them
+    // when reducing; HALFTONE averages them, and wants the brush origin set.
+    const int stretching = SetStretchBltMode(dc, HALFTONE);
+    POINT brushOrigin{};
+    SetBrushOrgEx(dc, 0, 0, &brushOrigin);
     // IPicture's source rectangle runs bottom-up in HIMETRIC.
     picture_->Render(dc, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, 0, height,
         width, -height, nullptr);
+    SetBrushOrgEx(dc, brushOrigin.x, brushOrigin.y, nullptr);
+    SetStretchBltMode(dc, stretching);
 }
 
 } // namespace velquarin::win32

@@ -1,24 +1,26 @@
 #include "window/win32/VelquarinProgram.h"
 
+#include "drives/windows/ComApartment.h"
+#include "window/FailureReport.h"
+#include "window/win32/Failure.h"
+
 #include <exception>
 #include <utility>
 
 namespace velquarin::win32 {
 namespace {
 
-int runMessageLoop(const Form1& form)
+int runMessageLoop(Form1& form)
 {
     MSG message{};
     BOOL received = FALSE;
     while ((received = GetMessageW(&message, nullptr, 0, 0)) > 0) {
-        // The dialog manager gives the window its keyboard navigation: Tab and
-        // Shift+Tab through the controls that take the focus.
-        if (form.window() && IsDialogMessageW(form.window(), &message))
+        if (form.translateKeyboard(message))
             continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    return received < 0 ? 1 : static_cast<int>(message.wParam);
+    return received < 0 ? form1::failureExitStatus : static_cast<int>(message.wParam);
 }
 
 } // namespace
@@ -26,12 +28,12 @@ int runMessageLoop(const Form1& form)
 int runVelquarin(HINSTANCE instance, Form1::Lookup lookup)
 {
     try {
+        const com::ComApartment apartment;
         Form1 form(instance, std::move(lookup));
         form.show();
         return runMessageLoop(form);
-    } catch (const std::exception& error) {
-        showFailure(nullptr, error.what());
-        return 1;
+    } catch (...) {
+        return reportFailure(nullptr, std::current_exception());
     }
 }
 
