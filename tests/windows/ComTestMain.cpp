@@ -4,13 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 std::vector<std::string> velquarin::testing::testArguments;
 
 // The tests run on one apartment-threaded COM thread, as the program does.
+// A run that selects no test fails: a filter that matches nothing is a
+// mistake in the test list, not a pass.
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     velquarin::testing::testArguments.assign(argv + 1, argv + argc);
     const velquarin::com::ComApartment apartment;
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    if (::testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
+        std::fprintf(stderr, "No test ran: the filter matches none.\n");
+        return 1;
+    }
+    return status;
 }

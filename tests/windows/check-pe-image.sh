@@ -1,17 +1,35 @@
 #!/usr/bin/env bash
-# Velquarin.exe is a 32-bit GUI program that needs no DLL beyond Windows' own.
+# Velquarin.exe is a 32-bit GUI program that loads on Windows XP SP3 and
+# later: its header says Windows 5.1, and it imports, by name, only functions
+# that XP has (windows-xp-sp3-imports.txt), so no DLL beyond Windows' own.
 # Usage: check-pe-image.sh OBJDUMP Velquarin.exe
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 objdump=$1 exe=$2
 headers=$("$objdump" -p "$exe")
-grep -q 'file format pei-i386' <<<"$headers" || { echo "not PE32 for i386" >&2; exit 1; }
-grep -Eq '^Subsystem[[:space:]]+00000002' <<<"$headers" || { echo "not the GUI subsystem" >&2; exit 1; }
-system_dlls='^(kernel32|user32|gdi32|ole32|oleaut32|shlwapi|advapi32|msvcrt|shell32|comctl32|version)\.dll$'
 status=0
-while read -r dll; do
-    if ! grep -Eqi "$system_dlls" <<<"$dll"; then
-        echo "imports $dll, which Windows does not ship" >&2
-        status=1
-    fi
-done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")
+fail() { echo "$*" >&2; status=1; }
+
+grep -q 'file format pei-i386' <<<"$headers" || fail "not PE32 for i386"
+grep -Eq '^Subsystem[[:space:]]+00000002' <<<"$headers" || fail "not the GUI subsystem"
+for field in OSystemVersion SubsystemVersion; do
+    major=$(awk -v f="Major$field" '$1 == f {print $2}' <<<"$headers")
+    minor=$(awk -v f="Minor$field" '$1 == f {print $2}' <<<"$headers")
+    [ "$major.$minor" = 5.1 ] || fail "$field is $major.$minor, not 5.1 (Windows XP)"
+done
+
+# "dll function" for each import; "dll #ordinal" for one by ordinal only.
+imports=$(awk '
+    /DLL Name:/ { dll = tolower($3); next }
+    /^\t[0-9a-f]+\t/ && dll != "" {
+        if (NF >= 3) print dll, $3; else print dll, "#" $2
+    }
+    /^$/ { dll = "" }' <<<"$headers")
+[ -n "$imports" ] || fail "no imports found: the import table was not read"
+allowed=$(grep -v '^#' "$here/windows-xp-sp3-imports.txt")
+while read -r dll function; do
+    grep -qxF "$dll $function" <<<"$allowed" \
+        || fail "imports $dll $function, which is not known to be on Windows XP SP3"
+done <<<"$imports"
+echo "$(wc -l <<<"$imports") imports from $(cut -d' ' -f1 <<<"$imports" | sort -u | wc -l) DLLs, all on Windows XP SP3"
 exit "$status"
