@@ -1,0 +1,14 @@
+# The download for Windows users: `cpack -G ZIP` in the windows build folder
+# packs what `cmake --install` installs (Velquarin.exe, README.txt and
+# LICENSE.txt) into Velquarin-VERSION-win32.zip, in one folder of that name.
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME Velquarin)
+set(CPACK_PACKAGE_VENDOR "Tolbrena")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_FILE_NAME "Velquarin-${PROJECT_VERSION}-win32")
+# Every member is stamped with the build's time, whoever packs and whenever.
+file(CONFIGURE OUTPUT CPackProjectConfig.cmake
+    CONTENT "set(ENV{SOURCE_DATE_EPOCH} ${VELQUARIN_SOURCE_DATE_EPOCH})\n")
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
+include(CPack)
