@@ -250,28 +250,43 @@ TEST_P(Form1Layout, FieldsAreTheCommonControlsEditOfTheSystemsCurrentLook)
         EXPECT_TRUE(SendMessageW(form_->control(name), EM_SETCUEBANNER, FALSE, reinterpret_cast<LPARAM>(L""))) << name;
 }
 
+// Width and colour depth of an icon; 0 when there is none.
+SIZE iconSize(HICON icon, WORD* bitsPerPixel)
+{
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info))
+        return {0, 0};
+    BITMAP colour{};
+    GetObjectW(info.hbmColor, sizeof colour, &colour);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    *bitsPerPixel = colour.bmBitsPixel;
+    return {colour.bmWidth, colour.bmHeight};
+}
+
+// The title bar's icon is the small one set on the window (a dialog frame
+// shows no other); Alt+Tab shows the class's large one.
 TEST_P(Form1Layout, WindowShowsTheProgramsIconInTheSizesTheSystemAsksFor)
 {
     struct Case {
-        WPARAM which;
+        const char* what;
+        HICON icon;
         int widthMetric;
     };
-    for (const Case c : {Case{ICON_SMALL, SM_CXSMICON}, Case{ICON_BIG, SM_CXICON}}) {
-        SCOPED_TRACE(c.which == ICON_SMALL ? "small" : "big");
-        const auto icon = reinterpret_cast<HICON>(SendMessageW(form_->window(), WM_GETICON, c.which, 0));
-        ASSERT_NE(icon, nullptr) << "a dialog frame shows only an icon set on the window";
-        ICONINFO info{};
-        ASSERT_TRUE(GetIconInfo(icon, &info));
-        BITMAP colour{};
-        GetObjectW(info.hbmColor, sizeof colour, &colour);
-        DeleteObject(info.hbmColor);
-        DeleteObject(info.hbmMask);
-        EXPECT_EQ(colour.bmWidth, GetSystemMetrics(c.widthMetric));
-        EXPECT_EQ(colour.bmBitsPixel, 32) << "with an alpha channel";
+    const HWND window = form_->window();
+    const Case cases[] = {
+        {"title bar", reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_SMALL, 0)), SM_CXSMICON},
+        {"class, small", reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICONSM)), SM_CXSMICON},
+        {"class, large", reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICON)), SM_CXICON},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WORD bitsPerPixel = 0;
+        const SIZE size = iconSize(c.icon, &bitsPerPixel);
+        EXPECT_EQ(size.cx, GetSystemMetrics(c.widthMetric));
+        EXPECT_EQ(size.cy, GetSystemMetrics(c.widthMetric));
+        EXPECT_EQ(bitsPerPixel, 32) << "with an alpha channel";
     }
-    EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(form_->window(), GCLP_HICON)),
-        reinterpret_cast<HICON>(SendMessageW(form_->window(), WM_GETICON, ICON_BIG, 0)))
-        << "Alt+Tab shows the class icon";
 }
 
 std::wstring accessibleText(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*), IAccessible& object)
@@ -339,6 +354,10 @@ TEST_P(Form1Layout, ControlsTellScreenReadersTheirNamesRolesAndValues)
 
 TEST_P(Form1Layout, FieldsNameTheirDriveInTheirTooltipsBeforeAnyLookup)
 {
+    // Made when the pointer first comes over a field; the system tells the
+    // parent so.
+    SendMessageW(form_->window(), WM_SETCURSOR, reinterpret_cast<WPARAM>(form_->control("Text2")),
+        MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     const HWND toolTips = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr);
     ASSERT_NE(toolTips, nullptr);
     EXPECT_EQ(GetWindow(toolTips, GW_OWNER), form_->window());

@@ -119,9 +119,17 @@ HWND messageBoxOfThisThread()
     return windowOfThisThread(L"#32770");
 }
 
-// What the tooltip of a field says, or "(no tooltip)".
+// Tells Form1 the pointer is over a control, as the system does.
+void pointAt(HWND control)
+{
+    SendMessageW(form1Window(), WM_SETCURSOR, reinterpret_cast<WPARAM>(control), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+}
+
+// What the tooltip of a field says, or "(no tooltip)", once the pointer has
+// been over it.
 std::wstring toolTipOf(const char* field)
 {
+    pointAt(controlOf(field));
     const HWND toolTips = windowOfThisThread(TOOLTIPS_CLASSW, false);
     if (!toolTips || GetWindow(toolTips, GW_OWNER) != form1Window())
         return L"(no tooltip)";
@@ -251,6 +259,48 @@ TEST(Form1Program, ShowsTheSerialsAsSignedDecimalTextAfterActivationAndAsWindows
         EXPECT_TRUE(focusInText1) << "the focus is in Text1 at first show";
         EXPECT_EQ(form1Window(), nullptr) << "the window is gone once the program returns";
     }
+}
+
+// The pointer moved there, and left resting, as the user does.
+void movePointerTo(HWND control)
+{
+    RECT bounds{};
+    GetWindowRect(control, &bounds);
+    SetCursorPos((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = (bounds.left + bounds.right) / 2 * 65535 / GetSystemMetrics(SM_CXSCREEN);
+    input.mi.dy = (bounds.top + bounds.bottom) / 2 * 65535 / GetSystemMetrics(SM_CYSCREEN);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+}
+
+TEST(Form1Program, PointerRestingOnAFieldShowsItsTooltip)
+{
+    CountingLookup fake{{305441741, -1985229329}};
+    std::wstring shown;
+    HWND toolTips = nullptr;
+    int moves = 0;
+    Steps steps({
+        [] { return form1Window() != nullptr && GetForegroundWindow() == form1Window(); },
+        [&] {
+            // A second move: the first may only make the tooltips.
+            movePointerTo(controlOf("Text2"));
+            return ++moves > 2;
+        },
+        [&] {
+            toolTips = windowOfThisThread(TOOLTIPS_CLASSW);
+            if (!toolTips)
+                return false;
+            shown = textOf(toolTips);
+            return true;
+        },
+        closeForm1(),
+    });
+    EXPECT_EQ(runVelquarin(GetModuleHandleW(nullptr), fake.lookup()), 0);
+    EXPECT_TRUE(steps.allDone());
+    EXPECT_NE(toolTips, nullptr) << "a visible tooltip";
+    EXPECT_EQ(shown, L"Serial number of drive D: 89AB-CDEF");
 }
 
 TEST(Form1Program, CtrlAThenTypingReplacesTheWholeTextOfAField)

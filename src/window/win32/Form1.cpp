@@ -109,10 +109,11 @@ Form1::Form1(HINSTANCE instance, Lookup lookup)
         if (control.kind != form1::ControlKind::Picture)
             fonts_[index] = createFont(control.font, dpi_);
         accessibleNames_[index] = toWide(control.accessibleName);
+        if (control.kind == form1::ControlKind::TextField)
+            toolTipTexts_[index] = toWide(form1::fieldToolTip(control, std::nullopt));
     }
     createWindow(instance);
     createControls(instance);
-    createToolTips(instance);
 }
 
 Form1::~Form1()
@@ -140,9 +141,8 @@ void Form1::createWindow(HINSTANCE instance)
         nullptr, instance, this);
     if (!window_)
         throw std::runtime_error("Cannot create the window");
-    // A dialog frame shows no class icon in its title bar, only one set here.
-    SendMessageW(
-        window_.get(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon(instance, SM_CXICON, SM_CYICON)));
+    // A dialog frame shows no class icon in its title bar, only a small icon
+    // set on the window; Alt+Tab takes the class's large one.
     SendMessageW(window_.get(), WM_SETICON, ICON_SMALL,
         reinterpret_cast<LPARAM>(programIcon(instance, SM_CXSMICON, SM_CYSMICON)));
 }
@@ -174,24 +174,26 @@ void Form1::createControls(HINSTANCE instance)
     focus_ = control(form1::text1.name);
 }
 
-void Form1::createToolTips(HINSTANCE instance)
+// A window of its own costs start-up time (under Wine an X window): the
+// tooltips wait until the pointer first comes over a field. Without them the
+// program works on, so a failure here is no failure of the program.
+void Form1::createToolTips() noexcept
 {
     toolTips_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_.get(), nullptr, instance, nullptr);
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_.get(), nullptr,
+        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_.get(), GWLP_HINSTANCE)), nullptr);
     if (!toolTips_)
-        throw std::runtime_error("Cannot create the tooltips");
+        return;
     for (std::size_t index = 0; index < form1::controls.size(); ++index) {
         if (form1::controls[index].kind != form1::ControlKind::TextField)
             continue;
-        std::wstring text = toWide(form1::fieldToolTip(form1::controls[index], std::nullopt));
         TOOLINFOW tool{};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
         tool.hwnd = window_.get();
         tool.uId = reinterpret_cast<UINT_PTR>(controls_[index]);
-        tool.lpszText = text.data();
-        if (!SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)))
-            throw std::runtime_error("Cannot give " + std::string(form1::controls[index].name) + " its tooltip");
+        tool.lpszText = toolTipTexts_[index].data();
+        SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }
 
@@ -312,6 +314,13 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam)
         drawPicture(item);
         return TRUE;
     }
+    case WM_SETCURSOR: {
+        // The system asks the parent first when the pointer is over a child.
+        const auto* layout = layoutOf(reinterpret_cast<HWND>(wParam));
+        if (!toolTips_ && layout && layout->kind == form1::ControlKind::TextField)
+            createToolTips();
+        break;
+    }
     case WM_COMMAND:
         if (LOWORD(wParam) != IDM_SELECT_ALL)
             break;
@@ -378,7 +387,10 @@ void Form1::setField(const form1::Control& field, SerialValue serial)
 {
     const HWND edit = control(field.name);
     setText(edit, field.name, serialText(serial));
-    std::wstring tip = toWide(form1::fieldToolTip(field, serial));
+    std::wstring& tip = toolTipTexts_[static_cast<std::size_t>(controlId(field.name) - firstControlId)];
+    tip = toWide(form1::fieldToolTip(field, serial));
+    if (!toolTips_)
+        return;
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.hwnd = window_.get();

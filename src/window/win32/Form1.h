@@ -59,7 +59,7 @@ private:
 
     void createWindow(HINSTANCE instance);
     void createControls(HINSTANCE instance);
-    void createToolTips(HINSTANCE instance);
+    void createToolTips() noexcept;
     void onActivate(WORD state, HWND previous);
     void runActivateHandler();
     void setField(const form1::Control& field, SerialValue serial);
@@ -75,9 +75,11 @@ private:
     HACCEL keyboard_;
     std::array<UniqueFont, form1::controls.size()> fonts_;
     std::array<std::wstring, form1::controls.size()> accessibleNames_;
+    std::array<std::wstring, form1::controls.size()> toolTipTexts_;
     UniqueWindow owner_;
     UniqueWindow window_;
-    // Children of window_, and the tooltips it owns: destroyed with it.
+    // Children of window_, and the tooltips it owns, made when the pointer
+    // first comes over a field: destroyed with it.
     std::array<HWND, form1::controls.size()> controls_{};
     HWND toolTips_ = nullptr;
     HWND focus_ = nullptr;
