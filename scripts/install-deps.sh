@@ -28,7 +28,7 @@ test_packages=(
     xclip util-linux dosfstools e2fsprogs
     appstream desktop-file-utils dpkg-dev file hyperfine
     lintian clang-format
-    g++-mingw-w64-i686-posix
+    g++-mingw-w64-i686-posix python3
 )
 
 packages=()

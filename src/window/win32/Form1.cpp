@@ -197,20 +197,24 @@ void Form1::createToolTips() noexcept
     }
 }
 
+std::size_t Form1::indexOf(std::string_view name) noexcept
+{
+    std::size_t index = 0;
+    while (index < form1::controls.size() && form1::controls[index].name != name)
+        ++index;
+    return index;
+}
+
 int Form1::controlId(std::string_view name) noexcept
 {
-    for (std::size_t index = 0; index < form1::controls.size(); ++index)
-        if (form1::controls[index].name == name)
-            return firstControlId + static_cast<int>(index);
-    return 0;
+    const std::size_t index = indexOf(name);
+    return index < form1::controls.size() ? firstControlId + static_cast<int>(index) : 0;
 }
 
 HWND Form1::control(std::string_view name) const noexcept
 {
-    for (std::size_t index = 0; index < form1::controls.size(); ++index)
-        if (form1::controls[index].name == name)
-            return controls_[index];
-    return nullptr;
+    const std::size_t index = indexOf(name);
+    return index < form1::controls.size() ? controls_[index] : nullptr;
 }
 
 const form1::Control* Form1::layoutOf(HWND control) const noexcept
@@ -385,9 +389,10 @@ void Form1::runActivateHandler()
 
 void Form1::setField(const form1::Control& field, SerialValue serial)
 {
-    const HWND edit = control(field.name);
+    const std::size_t index = indexOf(field.name);
+    const HWND edit = controls_[index];
     setText(edit, field.name, serialText(serial));
-    std::wstring& tip = toolTipTexts_[static_cast<std::size_t>(controlId(field.name) - firstControlId)];
+    std::wstring& tip = toolTipTexts_[index];
     tip = toWide(form1::fieldToolTip(field, serial));
     if (!toolTips_)
         return;

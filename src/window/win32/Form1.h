@@ -67,6 +67,8 @@ private:
     void drawPicture(const DRAWITEMSTRUCT& item) const;
     void endWithFailure();
     const form1::Control* layoutOf(HWND control) const noexcept;
+    // A control's place in form1's table; the table's size for none.
+    static std::size_t indexOf(std::string_view name) noexcept;
 
     Lookup lookup_;
     int dpi_;
