@@ -171,6 +171,8 @@ TEST_P(RootVolumeKind, RootIsAlwaysCWithItsKind)
     FixtureTree tree;
     tree.addDisk("vda", 254, 0);
     tree.addDisk("sdb", 8, 16, true);
+    tree.addDisk("loop0", 7, 0);
+    tree.addDisk("zram0", 252, 0);
     tree.writeMountTable({mountLine(2, "0:5", "/proc", "proc", "proc"), GetParam().line});
     EXPECT_EQ(listingOf(tree), (Listing{{"C", GetParam().kind}}));
 }
@@ -182,28 +184,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, RootVolumeKind,
         RootCase{"tmpfs", mountLine(1, "0:50", "/", "tmpfs", "tmpfs"), 5},
         RootCase{"ramfs", mountLine(1, "0:50", "/", "ramfs", "none"), 5},
         RootCase{"nfs", mountLine(1, "0:50", "/", "nfs", "server:/root"), 3},
-        RootCase{"removable", mountLine(1, "8:16", "/", "vfat", "/dev/sdb"), 1},
-        RootCase{"unknownDevice", mountLine(1, "0:50", "/", "zfs", "rpool/ROOT"), 0}),
+        // Whatever local filesystem "/" is, it is the system's fixed disk.
+        RootCase{"removable", mountLine(1, "8:16", "/", "vfat", "/dev/sdb"), 2},
+        RootCase{"zfs", mountLine(1, "0:50", "/", "zfs", "rpool/ROOT/debian"), 2},
+        RootCase{"bcachefs", mountLine(1, "0:51", "/", "bcachefs", "/dev/nvme9n1"), 2},
+        RootCase{"opticalImage", mountLine(1, "7:0", "/", "iso9660", "/dev/loop0"), 2},
+        RootCase{"unknownBlockDevice", mountLine(1, "202:1", "/", "ext4", "/dev/xvda1"), 2},
+        RootCase{"zram", mountLine(1, "252:0", "/", "ext4", "/dev/zram0"), 5},
+        RootCase{"sshfs", mountLine(1, "0:52", "/", "fuse.sshfs", "host:/"), 3}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(DriveLetters, LastRootMountIsTheOneSeen)
-{
-    FixtureTree tree;
-    tree.addDisk("vda", 254, 0);
-    tree.writeMountTable({
-        mountLine(1, "254:0", "/", "ext4", "/dev/vda"),
-        mountLine(2, "0:40", "/", "tmpfs", "tmpfs"),
-    });
-    // The covered ext4 volume is reachable nowhere, so it is no drive.
-    EXPECT_EQ(listingOf(tree), (Listing{{"C", 5}}));
-
-    tree.writeMountTable({
-        mountLine(1, "254:0", "/", "ext4", "/dev/vda"),
-        mountLine(2, "0:40", "/", "tmpfs", "tmpfs"),
-        mountLine(3, "254:0", "/data", "ext4", "/dev/vda"),
-    });
-    EXPECT_EQ(listingOf(tree), (Listing{{"C", 5}, {"D", 2}}));
-}
 
 TEST(DriveLetters, BootPartitionsGetNoLetter)
 {
@@ -271,10 +260,12 @@ TEST(DriveLetters, HostileSourcesNeverBecomePaths)
 TEST(DriveLetters, SysfsLinksLeavingTheRootAreIgnored)
 {
     FixtureTree tree;
+    tree.addDisk("sda", 8, 0);
     const auto outside = tree.makeDirectory("outside/sdz");
     std::filesystem::create_symlink(outside, tree.base() / "sys/dev/block/8:5");
-    tree.writeMountTable({mountLine(1, "8:5", "/", "ext4", "/dev/sdz")});
-    EXPECT_EQ(listingOf(tree), (Listing{{"C", 0}}));
+    tree.writeMountTable(
+        {mountLine(1, "8:0", "/", "ext4", "/dev/sda"), mountLine(2, "8:5", "/mnt/z", "ext4", "/dev/sdz")});
+    EXPECT_EQ(listingOf(tree), (Listing{{"C", 2}, {"D", 0}}));
 }
 
 TEST(DriveLetters, EscapedMountPointsAreOneVolumeEach)

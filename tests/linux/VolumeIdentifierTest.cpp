@@ -1,7 +1,10 @@
+#include "drives/linux/DeviceNumber.h"
 #include "drives/linux/SafePath.h"
+#include "drives/linux/UdevDatabase.h"
 #include "drives/linux/VolumeIdentifier.h"
 
 #include <gtest/gtest.h>
+#include <sys/sysmacros.h>
 
 namespace velquarin {
 namespace {
@@ -31,8 +34,15 @@ INSTANTIATE_TEST_SUITE_P(WellFormed, SerialFromIdentifier,
         IdentifierCase{"xfs", "7FFFFFFF-0000-0000-0000-000000000000", 0x7FFFFFFFu},
         IdentifierCase{"", "80000000-aaaa-bbbb-cccc-dddddddddddd", 0x80000000u}));
 
+// A FAT or NTFS volume whose volume ID is zero comes without an identifier.
+INSTANTIATE_TEST_SUITE_P(WithoutIdentifier, SerialFromIdentifier,
+    ::testing::Values(IdentifierCase{"vfat", "", 0u}, IdentifierCase{"msdos", "", 0u}, IdentifierCase{"fat", "", 0u},
+        IdentifierCase{"exfat", "", 0u}, IdentifierCase{"ntfs", "", 0u}, IdentifierCase{"ntfs3", "", 0u},
+        IdentifierCase{"ext4", "", std::nullopt}, IdentifierCase{"", "", std::nullopt},
+        IdentifierCase{"fuseblk", "", std::nullopt}));
+
 INSTANTIATE_TEST_SUITE_P(Malformed, SerialFromIdentifier,
-    ::testing::Values(IdentifierCase{"vfat", "", std::nullopt}, IdentifierCase{"vfat", "1A2B3C4D", std::nullopt},
+    ::testing::Values(IdentifierCase{"vfat", "1A2B3C4D", std::nullopt},
         IdentifierCase{"vfat", "1A2B-3C4", std::nullopt}, IdentifierCase{"vfat", "1A2B-3C4D0", std::nullopt},
         IdentifierCase{"vfat", "1A2G-3C4D", std::nullopt}, IdentifierCase{"vfat", "+A2B-3C4D", std::nullopt},
         IdentifierCase{"vfat", "d1b6f0a2-1c3e-4f5a-9b7c-0123456789ab", std::nullopt},
@@ -62,6 +72,26 @@ TEST(SafePath, RelativePathsOfPlainNames)
         EXPECT_TRUE(isPlainRelativePath(good)) << good;
     for (const char* bad : {"", "/sda", "sda/", "a//b", "../sda", "a/../b", "a/./b", ".", ".."})
         EXPECT_FALSE(isPlainRelativePath(bad)) << bad;
+}
+
+TEST(DeviceNumber, TakesMajorColonMinorAndNothingElse)
+{
+    EXPECT_EQ(parseDeviceNumber("8:1"), makedev(8, 1));
+    EXPECT_EQ(parseDeviceNumber("259:0"), makedev(259, 0));
+    EXPECT_EQ(parseDeviceNumber("4294967295:4294967295"), makedev(4294967295u, 4294967295u));
+    for (const char* bad : {"", ":", "8:", ":1", "8", "8:1\n", " 8:1", "8:1 ", "-8:1", "8:-1", "+8:1", "8:+1", "8::1",
+             "8:1:2", "4294967296:0", "0:4294967296", "0x8:1", "8;1"})
+        EXPECT_EQ(parseDeviceNumber(bad), std::nullopt) << bad;
+}
+
+// The system's udev database, however the path is spelt, is read through
+// libudev; any other root through its files.
+TEST(UdevRoot, SystemRootHoweverSpelt)
+{
+    for (const char* system : {"/run/udev", "/run/udev/", "/run//udev", "/run/udev/.", "/run/../run/udev/"})
+        EXPECT_TRUE(isSystemUdevRoot(system)) << system;
+    for (const char* other : {"/run/udevx", "/run", "run/udev", "/tmp/run/udev", "/run/udev/data", ""})
+        EXPECT_FALSE(isSystemUdevRoot(other)) << other;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "drives/DriveServiceError.h"
 #include "drives/linux/LinuxDriveService.h"
+#include "drives/linux/LinuxVolumeTable.h"
 
 #include <cerrno>
 #include <climits>
@@ -55,7 +56,14 @@ INSTANTIATE_TEST_SUITE_P(Filesystems, SerialFromUdev,
         UdevCase{
             "btrfsMin", {"ID_FS_TYPE=btrfs", "ID_FS_UUID=80000000-0000-4000-8000-000000000000"}, "btrfs", INT32_MIN},
         UdevCase{"zero", {"ID_FS_TYPE=ext4", "ID_FS_UUID=00000000-0000-0000-0000-000000000000"}, "ext4", 0},
-        UdevCase{"typeFromMount", {"ID_FS_UUID=1234-ABCD"}, "vfat", 0x1234ABCD}),
+        UdevCase{"typeFromMount", {"ID_FS_UUID=1234-ABCD"}, "vfat", 0x1234ABCD},
+        // udev records a FAT or NTFS volume whose volume ID is zero without an identifier.
+        UdevCase{"vfatZero", {"ID_FS_TYPE=vfat"}, "vfat", 0}, UdevCase{"exfatZero", {"ID_FS_TYPE=exfat"}, "exfat", 0},
+        UdevCase{"ntfsZero", {"ID_FS_TYPE=ntfs", "ID_FS_UUID="}, "fuseblk", 0},
+        // As libudev reads a record: the last of repeated keys counts.
+        UdevCase{
+            "lastUuidWins", {"ID_FS_TYPE=vfat", "ID_FS_UUID=1111-1111", "ID_FS_UUID=2222-2222"}, "vfat", 0x22222222},
+        UdevCase{"lastTypeWins", {"ID_FS_TYPE=ext4", "ID_FS_UUID=0000-0007", "ID_FS_TYPE=vfat"}, "vfat", 7}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // D has a udev record (maybe unusable), a filesystem image as its device node
@@ -89,7 +97,6 @@ TEST_F(SourceOrder, UnusableUdevRecordFallsBackToTheSuperblock)
     for (const std::vector<std::string>& record : {
              std::vector<std::string>{"ID_FS_TYPE=vfat", "ID_FS_UUID=00000042"},
              std::vector<std::string>{"ID_FS_TYPE=vfat", "ID_FS_UUID=zzzz-zzzz"},
-             std::vector<std::string>{"ID_FS_TYPE=vfat"},
              std::vector<std::string>{"ID_PATH=pci-0000:00:1f.2-ata-1"},
          }) {
         tree.addUdevRecord(8, 1, record);
@@ -105,6 +112,27 @@ TEST_F(SourceOrder, SuperblockTypeJudgesItsOwnIdentifier)
     // Mounted as vfat in the table, but the device holds ext4: the UUID counts.
     tree.makeExt4Image("sda1", ext4Uuid);
     EXPECT_EQ(serialOf(tree, "D"), static_cast<std::int32_t>(0xD1B6F0A2u));
+}
+
+TEST_F(SourceOrder, TheSerialSaysWhichSourceGaveIt)
+{
+    const auto serialOfD = [&] {
+        LinuxVolumeTable table(tree.roots());
+        return table.serialOf(*table.volumeLettered("D"));
+    };
+    EXPECT_EQ(serialOfD().source, SerialSource::FilesystemId);
+    tree.makeVfatImage("sda1", "1234ABCD");
+    EXPECT_EQ(serialOfD().source, SerialSource::Superblock);
+    EXPECT_EQ(serialOfD().number, 0x1234ABCDu);
+    tree.addUdevRecord(8, 1, {"ID_FS_TYPE=vfat", "ID_FS_UUID=0000-0042"});
+    EXPECT_EQ(serialOfD().source, SerialSource::Udev);
+    EXPECT_EQ(serialOfD().number, 0x42u);
+}
+
+TEST_F(SourceOrder, SuperblockWithoutVolumeIdGivesZero)
+{
+    tree.makeVfatImage("sda1", "00000000");
+    EXPECT_EQ(serialOf(tree, "D"), 0);
 }
 
 TEST_F(SourceOrder, FilesystemIdWhenNoIdentifierCanBeRead)

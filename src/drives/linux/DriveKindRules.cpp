@@ -43,12 +43,25 @@ bool isNetworkFilesystem(const char* fsType)
         || isOneOf(fsType, {"ceph", "fuse.ceph", "fuse.ceph-fuse", "glusterfs", "fuse.glusterfs"});
 }
 
+bool isFuseFilesystem(std::string_view fsType)
+{
+    return fsType == "fuse" || fsType == "fuseblk" || fsType.starts_with("fuse.");
+}
+
+bool namesItsDeviceAsSource(std::string_view fsType)
+{
+    return isOneOf(fsType, {"btrfs", "bcachefs"});
+}
+
 DriveKind driveKindOf(const std::string& fsType, bool atRoot, const std::optional<BlockDevice>& device)
 {
     if (isNetworkFilesystem(fsType.c_str()))
         return NetworkDrive;
-    if (atRoot && isPseudoFilesystem(fsType.c_str()))
-        return isOneOf(fsType, {"tmpfs", "ramfs"}) ? RamDisk : FixedDrive;
+    if (atRoot) {
+        const bool ramDisk
+            = isOneOf(fsType, {"tmpfs", "ramfs"}) || (device && blockDeviceKind(fsType, *device) == RamDisk);
+        return ramDisk ? RamDisk : FixedDrive;
+    }
     if (device)
         return blockDeviceKind(fsType, *device);
     return UnknownDrive;

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace velquarin {
 
@@ -14,14 +15,22 @@ bool isPseudoFilesystem(const char* fsType);
 // Filesystems reached over the network.
 bool isNetworkFilesystem(const char* fsType);
 
+// FUSE filesystems: served by a process, which may never answer.
+bool isFuseFilesystem(std::string_view fsType);
+
+// Filesystems that sit on a block device but show an anonymous device number
+// (btrfs subvolumes), and whose mount source the kernel sets to that device.
+// Any other source is whatever text the one who mounted chose.
+bool namesItsDeviceAsSource(std::string_view fsType);
+
 // The kind of a volume, from its filesystem type, whether it is mounted at "/",
 // and its block device when sysfs knows one:
-// network filesystems are network drives; "/" on tmpfs or ramfs is a RAM disk
-// and on any other pseudo filesystem (overlay in a container) fixed; sr devices
-// are optical, and so are ISO 9660 and UDF images on loop devices, while any
-// other loop image is removable; zram and ram devices are RAM disks; a device
-// whose disk is marked removable is removable; any other block device is fixed;
-// everything else is unknown.
+// network filesystems are network drives; "/" is the system's own disk: a RAM
+// disk on tmpfs, ramfs or a zram or ram device, and fixed on anything else.
+// Elsewhere sr devices are optical, and so are ISO 9660 and UDF images on loop
+// devices, while any other loop image is removable; zram and ram devices are
+// RAM disks; a device whose disk is marked removable is removable; any other
+// block device is fixed; everything else is unknown.
 DriveKind driveKindOf(const std::string& fsType, bool atRoot, const std::optional<BlockDevice>& device);
 
 } // namespace velquarin

@@ -1,7 +1,11 @@
 #include "drives/linux/FilesystemProbe.h"
 
+#include "drives/linux/UniqueFd.h"
+
 #include <blkid/blkid.h>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace velquarin {
 namespace {
@@ -22,15 +26,21 @@ std::string valueOf(blkid_probe probe, const char* name)
 
 std::optional<ProbedFilesystem> probeFilesystem(const std::filesystem::path& device)
 {
-    const std::unique_ptr<blkid_struct_probe, ReleaseProbe> probe(blkid_new_probe_from_filename(device.c_str()));
-    if (!probe)
+    // Non-blocking: neither a FIFO in the device's place nor a drive without
+    // a medium holds the lookup up.
+    const UniqueFd fd(open(device.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat status {};
+    if (!fd || fstat(fd.get(), &status) != 0 || !(S_ISBLK(status.st_mode) || S_ISREG(status.st_mode)))
+        return std::nullopt;
+    const std::unique_ptr<blkid_struct_probe, ReleaseProbe> probe(blkid_new_probe());
+    if (!probe || blkid_probe_set_device(probe.get(), fd.get(), 0, 0) != 0)
         return std::nullopt;
     blkid_probe_enable_superblocks(probe.get(), 1);
     blkid_probe_set_superblocks_flags(probe.get(), BLKID_SUBLKS_TYPE | BLKID_SUBLKS_UUID);
     if (blkid_do_safeprobe(probe.get()) != 0)
         return std::nullopt;
     ProbedFilesystem found{valueOf(probe.get(), "TYPE"), valueOf(probe.get(), "UUID")};
-    if (found.uuid.empty())
+    if (found.type.empty() && found.uuid.empty())
         return std::nullopt;
     return found;
 }

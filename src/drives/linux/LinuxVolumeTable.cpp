@@ -4,67 +4,77 @@
 #include "drives/linux/FilesystemId.h"
 #include "drives/linux/FilesystemProbe.h"
 #include "drives/linux/MountTable.h"
+#include "drives/linux/ReachableMounts.h"
+#include "drives/linux/SystemError.h"
 #include "drives/linux/VolumeIdentifier.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <deque>
 #include <sys/sysmacros.h>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace velquarin {
 namespace {
 
 constexpr std::string_view rootMountPoint = "/";
+constexpr std::size_t lettersAfterC = 'Z' - 'D' + 1;
 
-// A distinct filesystem of the mount table, as first mounted.
-struct MountedVolume {
+// One copy of each of the few texts that many entries share (types, sources).
+class TextPool {
+public:
+    std::string_view intern(std::string_view text)
+    {
+        const auto found = views_.find(text);
+        if (found != views_.end())
+            return *found;
+        return *views_.insert(texts_.emplace_back(text)).first;
+    }
+
+private:
+    std::deque<std::string> texts_;
+    std::unordered_set<std::string_view> views_;
+};
+
+// A mount that may give its volume a letter: not a pseudo filesystem, or at "/".
+struct CandidateMount {
     dev_t device;
-    std::string target;
-    std::string fsType;
-    // A volume first seen at "/" but covered by a later "/" mount is reachable
-    // only where else it is mounted.
-    std::string laterTarget;
+    std::string_view fsType;
+    std::string_view source;
 };
 
 struct MountWalk {
-    std::vector<MountedVolume> volumes;
-    std::optional<std::size_t> root;
+    ReachableMounts reach;
+    std::vector<CandidateMount> candidates;
+    TextPool texts;
 };
 
-// Pseudo filesystems are skipped, except at "/"; every other entry is keyed by
-// its device, so bind mounts and repeated mounts of one filesystem count once.
-// Filesystems with an anonymous device number (a btrfs subvolume) are keyed by
-// the block device their source names, where sysfs knows it.
-MountWalk walkMountTable(const MountTable& table, SysfsBlockDevices& devices)
+// Keeps what lettering needs of each entry, and no entry longer than the
+// parser's batch. Filesystems that show an anonymous device number but sit
+// on a block device (a btrfs subvolume) are keyed by the block device their
+// source names, so that they count once with it; no other source is trusted.
+void walkMountTable(const std::filesystem::path& mountinfo, SysfsBlockDevices& devices, MountWalk& walk)
 {
-    MountWalk walk;
-    std::unordered_map<dev_t, std::size_t> volumeOfDevice;
     std::unordered_map<std::string_view, std::optional<dev_t>> namedDevices;
-    table.forEach([&](const MountEntry& entry) {
+    forEachMountEntry(mountinfo, [&](const MountEntry& entry) {
         const bool atRoot = entry.target == rootMountPoint;
-        if (!atRoot && isPseudoFilesystem(entry.fsType.data()))
+        const bool candidate = atRoot || !isPseudoFilesystem(entry.fsType.data());
+        const bool mayNotAnswer = isFuseFilesystem(entry.fsType) || isNetworkFilesystem(entry.fsType.data());
+        walk.reach.add(entry.target, candidate, mayNotAnswer);
+        if (!candidate)
             return;
-        dev_t device = entry.device;
-        if (major(device) == 0 && entry.source.starts_with("/dev/")) {
-            auto [named, added] = namedDevices.try_emplace(entry.source);
+        CandidateMount mount{entry.device, walk.texts.intern(entry.fsType), walk.texts.intern(entry.source)};
+        if (major(mount.device) == 0 && namesItsDeviceAsSource(mount.fsType)) {
+            auto [named, added] = namedDevices.try_emplace(mount.source);
             if (added)
-                named->second = devices.deviceNamed(entry.source);
-            device = named->second.value_or(device);
+                named->second = devices.deviceNamed(mount.source);
+            mount.device = named->second.value_or(mount.device);
         }
-        const auto [known, added] = volumeOfDevice.try_emplace(device, walk.volumes.size());
-        if (added)
-            walk.volumes.push_back({device, std::string(entry.target), std::string(entry.fsType), {}});
-        auto& volume = walk.volumes[known->second];
-        if (atRoot) {
-            volume.target = std::string(rootMountPoint);
-            volume.fsType = std::string(entry.fsType);
-            walk.root = known->second;
-        } else if (!added && volume.target == rootMountPoint && volume.laterTarget.empty()) {
-            volume.laterTarget = std::string(entry.target);
-        }
+        walk.candidates.push_back(mount);
     });
-    return walk;
 }
 
 bool isBootMountPoint(std::string_view target)
@@ -72,57 +82,87 @@ bool isBootMountPoint(std::string_view target)
     return target == "/boot" || target == "/boot/efi" || target == "/efi";
 }
 
-int letterRank(DriveKind kind)
+std::size_t letterRank(DriveKind kind)
 {
     static constexpr std::array<DriveKind, 6> order{
         FixedDrive, RemovableDrive, OpticalDrive, NetworkDrive, RamDisk, UnknownDrive};
-    return static_cast<int>(std::find(order.begin(), order.end(), kind) - order.begin());
+    return static_cast<std::size_t>(std::find(order.begin(), order.end(), kind) - order.begin());
 }
 
-LinuxVolume describe(MountedVolume mounted, bool atRoot, const SysfsBlockDevices& devices)
+LinuxVolume describe(const MountWalk& walk, std::size_t mount, bool atRoot, SysfsBlockDevices& devices)
 {
+    const auto& candidate = walk.candidates[mount];
     LinuxVolume volume;
-    volume.mountPoint = std::move(mounted.target);
-    volume.fsType = std::move(mounted.fsType);
-    volume.device = mounted.device;
+    volume.mountPoint = std::string(walk.reach.target(mount));
+    volume.fsType = std::string(candidate.fsType);
+    volume.source = std::string(candidate.source);
+    volume.device = candidate.device;
     if (major(volume.device) != 0 && !isNetworkFilesystem(volume.fsType.c_str()))
         volume.blockDevice = devices.find(volume.device);
     volume.kind = driveKindOf(volume.fsType, atRoot, volume.blockDevice);
     return volume;
 }
 
-std::vector<LinuxVolume> letteredVolumes(MountWalk walk, const SysfsBlockDevices& devices)
+// Each distinct volume at its first reachable mount, in table order; the
+// volume that is reached at "/" is the root, whatever its first mount.
+struct DistinctVolumes {
+    std::vector<std::size_t> firstMounts;
+    std::optional<std::size_t> root;
+};
+
+DistinctVolumes distinctVolumes(const MountWalk& walk)
 {
-    std::vector<LinuxVolume> others;
-    std::optional<LinuxVolume> root;
-    for (std::size_t index = 0; index < walk.volumes.size(); ++index) {
-        auto& mounted = walk.volumes[index];
-        if (index == walk.root) {
-            root = describe(std::move(mounted), true, devices);
+    DistinctVolumes found;
+    std::unordered_map<dev_t, std::size_t> volumeOfDevice;
+    for (std::size_t mount = 0; mount < walk.candidates.size(); ++mount) {
+        if (!walk.reach.isReachable(mount))
             continue;
+        const auto [known, added] = volumeOfDevice.try_emplace(walk.candidates[mount].device, found.firstMounts.size());
+        if (added)
+            found.firstMounts.push_back(mount);
+        if (walk.reach.target(mount) == rootMountPoint) {
+            found.firstMounts[known->second] = mount;
+            found.root = known->second;
         }
-        if (mounted.target == rootMountPoint) {
-            if (mounted.laterTarget.empty())
-                continue;
-            mounted.target = std::move(mounted.laterTarget);
-        }
-        if (!isBootMountPoint(mounted.target))
-            others.push_back(describe(std::move(mounted), false, devices));
     }
-    std::stable_sort(others.begin(), others.end(),
-        [](const LinuxVolume& a, const LinuxVolume& b) { return letterRank(a.kind) < letterRank(b.kind); });
+    return found;
+}
+
+std::vector<LinuxVolume> letteredVolumes(const MountWalk& walk, SysfsBlockDevices& devices)
+{
+    const auto distinct = distinctVolumes(walk);
+    // The first volumes of each kind, as many as letters are left after C;
+    // once that many fixed volumes are found, no later volume can get one.
+    std::array<std::vector<LinuxVolume>, 6> byRank;
+    for (std::size_t index = 0; index < distinct.firstMounts.size(); ++index) {
+        const auto mount = distinct.firstMounts[index];
+        if (index == distinct.root || isBootMountPoint(walk.reach.target(mount)))
+            continue;
+        if (byRank[letterRank(FixedDrive)].size() == lettersAfterC)
+            break;
+        auto volume = describe(walk, mount, false, devices);
+        auto& sameKind = byRank[letterRank(volume.kind)];
+        if (sameKind.size() < lettersAfterC) {
+            volume.mountPointBehindFuseOrNetwork = walk.reach.crossesMountThatMayNotAnswer(mount);
+            sameKind.push_back(std::move(volume));
+        }
+    }
 
     std::vector<LinuxVolume> lettered;
-    if (root) {
-        root->letter = std::string(1, 'C');
-        lettered.push_back(std::move(*root));
+    if (distinct.root) {
+        const auto mount = distinct.firstMounts[*distinct.root];
+        lettered.push_back(describe(walk, mount, true, devices));
+        lettered.back().letter = "C";
+        lettered.back().mountPointBehindFuseOrNetwork = walk.reach.crossesMountThatMayNotAnswer(mount);
     }
     char letter = 'D';
-    for (auto& volume : others) {
-        if (letter > 'Z')
-            break;
-        volume.letter = std::string(1, letter++);
-        lettered.push_back(std::move(volume));
+    for (auto& sameKind : byRank) {
+        for (auto& volume : sameKind) {
+            if (letter > 'Z')
+                return lettered;
+            volume.letter = std::string(1, letter++);
+            lettered.push_back(std::move(volume));
+        }
     }
     return lettered;
 }
@@ -132,9 +172,10 @@ std::vector<LinuxVolume> letteredVolumes(MountWalk walk, const SysfsBlockDevices
 LinuxVolumeTable::LinuxVolumeTable(LinuxSystemRoots roots)
     : roots_(std::move(roots))
 {
-    const MountTable table(roots_.proc / "self/mountinfo");
     SysfsBlockDevices devices(roots_.sys);
-    volumes_ = letteredVolumes(walkMountTable(table, devices), devices);
+    MountWalk walk;
+    walkMountTable(roots_.proc / "self/mountinfo", devices, walk);
+    volumes_ = letteredVolumes(walk, devices);
 }
 
 const LinuxVolume* LinuxVolumeTable::volumeLettered(std::string_view letter) const
@@ -144,15 +185,22 @@ const LinuxVolume* LinuxVolumeTable::volumeLettered(std::string_view letter) con
     return found == volumes_.end() ? nullptr : &*found;
 }
 
+VolumeSerial LinuxVolumeTable::serialOf(const LinuxVolume& volume)
+{
+    if (const auto serial = serialFromUdev(volume))
+        return {*serial, SerialSource::Udev};
+    if (const auto serial = serialFromSuperblock(volume))
+        return {*serial, SerialSource::Superblock};
+    // statfs walks the mount point's path; a FUSE or network filesystem on it
+    // could keep it waiting for ever.
+    if (volume.mountPointBehindFuseOrNetwork)
+        throw systemError(EREMOTE);
+    return {filesystemIdAt(volume.mountPoint), SerialSource::FilesystemId};
+}
+
 std::int32_t LinuxVolumeTable::serialNumberOf(const LinuxVolume& volume)
 {
-    auto serial = serialFromUdev(volume);
-    if (!serial)
-        serial = serialFromSuperblock(volume);
-    if (!serial)
-        serial = filesystemIdAt(volume.mountPoint);
-    // Stored as Windows reports it: two's complement, negative at 2^31 and above.
-    return static_cast<std::int32_t>(*serial);
+    return static_cast<std::int32_t>(serialOf(volume).number);
 }
 
 std::optional<std::uint32_t> LinuxVolumeTable::serialFromUdev(const LinuxVolume& volume)
@@ -167,9 +215,12 @@ std::optional<std::uint32_t> LinuxVolumeTable::serialFromUdev(const LinuxVolume&
 
 std::optional<std::uint32_t> LinuxVolumeTable::serialFromSuperblock(const LinuxVolume& volume) const
 {
-    if (!volume.blockDevice || volume.blockDevice->deviceName.empty())
+    if (!volume.blockDevice)
         return std::nullopt;
-    const auto probed = probeFilesystem(roots_.dev / volume.blockDevice->deviceName);
+    const auto node = deviceNodeOf(*volume.blockDevice);
+    if (node.empty())
+        return std::nullopt;
+    const auto probed = probeFilesystem(roots_.dev / node);
     if (!probed)
         return std::nullopt;
     return serialFromIdentifier(probed->type.empty() ? volume.fsType : probed->type, probed->uuid);
@@ -178,7 +229,7 @@ std::optional<std::uint32_t> LinuxVolumeTable::serialFromSuperblock(const LinuxV
 UdevDatabase& LinuxVolumeTable::udev()
 {
     if (!udev_)
-        udev_ = roots_.udev == LinuxSystemRoots{}.udev ? systemUdevDatabase() : udevDatabaseAt(roots_.udev);
+        udev_ = udevDatabaseAt(roots_.udev);
     return *udev_;
 }
 

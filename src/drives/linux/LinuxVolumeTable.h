@@ -15,21 +15,37 @@
 
 namespace velquarin {
 
-// One lettered volume: a filesystem of the mount table, at its first mount.
+// One lettered volume: a filesystem of the mount table, where it is reached.
 struct LinuxVolume {
     std::string letter;
     DriveKind kind = UnknownDrive;
     std::string mountPoint;
     std::string fsType;
+    std::string source; // the mount source, as the table gives it
     dev_t device = 0;
     std::optional<BlockDevice> blockDevice;
+    // Whether the path to mountPoint crosses a FUSE or network mount.
+    bool mountPointBehindFuseOrNetwork = false;
+};
+
+// Where a volume's serial number came from.
+enum class SerialSource {
+    Udev, // the identifier in udev's record of the device
+    Superblock, // the identifier libblkid read from the device
+    FilesystemId, // the kernel's filesystem id (statfs)
+};
+
+struct VolumeSerial {
+    std::uint32_t number;
+    SerialSource source;
 };
 
 // The lettered volumes of one reading of the mount table, in letter order: "C"
 // for the volume at "/", then "D" to "Z" for the others, fixed first, then
 // removable, optical, network, RAM disks and unknown, each kind in mount-table
-// order. Pseudo filesystems (except at "/"), boot partitions and volumes past
-// "Z" are left out.
+// order. A volume counts at its first mount that no later mount covers (at its
+// mount point or a parent); a volume with no such mount is left out, and so
+// are pseudo filesystems (except at "/"), boot partitions and volumes past "Z".
 class LinuxVolumeTable {
 public:
     // Reads <proc>/self/mountinfo and sysfs; throws DriveServiceError when the
@@ -43,7 +59,13 @@ public:
 
     // The volume's serial number from its own identifier: udev's record, else
     // the filesystem's superblock through libblkid, else the kernel's
-    // filesystem id. Only this touches the mounted filesystem.
+    // filesystem id. Only this touches the mounted filesystem, and the last
+    // only where the path to the mount point crosses no FUSE or network mount
+    // (else it fails with EREMOTE). Throws DriveServiceError.
+    VolumeSerial serialOf(const LinuxVolume& volume);
+
+    // The serial number as Windows reports it: two's complement, negative at
+    // 2^31 and above.
     std::int32_t serialNumberOf(const LinuxVolume& volume);
 
 private:

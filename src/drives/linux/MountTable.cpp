@@ -1,15 +1,34 @@
 #include "drives/linux/MountTable.h"
 
 #include "drives/linux/SystemError.h"
+#include "drives/linux/UniqueFd.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <libmount/libmount.h>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velquarin {
 namespace {
 
+// Some 600 lines of a typical table; a longer line makes the batch grow to fit.
+constexpr std::size_t batchBytes = 64 * 1024;
+
+struct ReleaseTable {
+    void operator()(libmnt_table* table) const { mnt_unref_table(table); }
+};
+
 struct ReleaseIterator {
     void operator()(libmnt_iter* iterator) const { mnt_free_iter(iterator); }
+};
+
+struct CloseStream {
+    void operator()(FILE* stream) const { std::fclose(stream); }
 };
 
 std::string_view textOf(const char* text)
@@ -17,35 +36,76 @@ std::string_view textOf(const char* text)
     return text ? std::string_view(text) : std::string_view();
 }
 
-} // namespace
-
-void MountTable::Release::operator()(libmnt_table* table) const
+// Parses complete lines with libmount into table (which keeps the format it
+// guessed from the first line), visits them and empties the table again.
+void parseBatch(libmnt_table* table, libmnt_iter* iterator, char* lines, std::size_t size, const char* name,
+    const std::function<void(const MountEntry&)>& visit)
 {
-    mnt_unref_table(table);
-}
-
-MountTable::MountTable(const std::filesystem::path& mountinfo)
-    : table_(mnt_new_table())
-{
-    if (!table_)
-        throw systemError(ENOMEM);
-    if (const int rc = mnt_table_parse_file(table_.get(), mountinfo.c_str()); rc < 0)
+    const std::unique_ptr<FILE, CloseStream> stream(fmemopen(lines, size, "r"));
+    if (!stream)
+        throw systemError(errno);
+    if (const int rc = mnt_table_parse_stream(table, stream.get(), name); rc < 0)
         throw systemError(rc);
-}
-
-void MountTable::forEach(const std::function<void(const MountEntry&)>& visit) const
-{
-    const std::unique_ptr<libmnt_iter, ReleaseIterator> iterator(mnt_new_iter(MNT_ITER_FORWARD));
-    if (!iterator)
-        throw systemError(ENOMEM);
+    mnt_reset_iter(iterator, MNT_ITER_FORWARD);
     libmnt_fs* fs = nullptr;
-    while (mnt_table_next_fs(table_.get(), iterator.get(), &fs) == 0) {
+    while (mnt_table_next_fs(table, iterator, &fs) == 0) {
         visit(MountEntry{
             mnt_fs_get_devno(fs),
             textOf(mnt_fs_get_source(fs)),
             textOf(mnt_fs_get_target(fs)),
             textOf(mnt_fs_get_fstype(fs)),
         });
+    }
+    mnt_reset_table(table);
+}
+
+} // namespace
+
+void forEachMountEntry(const std::filesystem::path& mountinfo, const std::function<void(const MountEntry&)>& visit)
+{
+    const UniqueFd fd(open(mountinfo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd)
+        throw systemError(errno);
+    struct stat status {};
+    if (fstat(fd.get(), &status) != 0)
+        throw systemError(errno);
+    if (!S_ISREG(status.st_mode))
+        throw systemError(EINVAL);
+
+    const std::unique_ptr<libmnt_table, ReleaseTable> table(mnt_new_table());
+    const std::unique_ptr<libmnt_iter, ReleaseIterator> iterator(mnt_new_iter(MNT_ITER_FORWARD));
+    if (!table || !iterator)
+        throw systemError(ENOMEM);
+
+    std::string buffer(batchBytes, '\0');
+    std::size_t filled = 0;
+    for (bool atEnd = false; !atEnd;) {
+        while (filled < buffer.size()) {
+            const auto got = read(fd.get(), buffer.data() + filled, buffer.size() - filled);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                throw systemError(errno);
+            if (got == 0) {
+                atEnd = true;
+                break;
+            }
+            filled += static_cast<std::size_t>(got);
+        }
+        // Whole lines only, but for the last line of the file.
+        std::size_t lines = filled;
+        if (!atEnd) {
+            const auto* lastNewline = static_cast<const char*>(memrchr(buffer.data(), '\n', filled));
+            lines = lastNewline ? static_cast<std::size_t>(lastNewline - buffer.data()) + 1 : 0;
+        }
+        if (lines == 0) {
+            if (!atEnd)
+                buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        parseBatch(table.get(), iterator.get(), buffer.data(), lines, mountinfo.c_str(), visit);
+        std::memmove(buffer.data(), buffer.data() + lines, filled - lines);
+        filled -= lines;
     }
 }
 

@@ -2,17 +2,14 @@
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string_view>
 #include <sys/types.h>
-
-struct libmnt_table;
 
 namespace velquarin {
 
 // One line of a mountinfo table, as libmount parsed it (mount points already
-// unescaped). The texts live as long as the MountTable that gave them, and each
-// is followed by a NUL, so data() can be handed to C functions.
+// unescaped). The texts live only during the visit that is given the entry,
+// and each is followed by a NUL, so data() can be handed to C functions.
 struct MountEntry {
     dev_t device;
     std::string_view source;
@@ -20,20 +17,12 @@ struct MountEntry {
     std::string_view fsType;
 };
 
-// A mountinfo table read with libmount. Lines libmount cannot parse are skipped.
-class MountTable {
-public:
-    // Throws DriveServiceError when the table cannot be read.
-    explicit MountTable(const std::filesystem::path& mountinfo);
-
-    // Calls visit for every entry, in table order.
-    void forEach(const std::function<void(const MountEntry&)>& visit) const;
-
-private:
-    struct Release {
-        void operator()(libmnt_table* table) const;
-    };
-    std::unique_ptr<libmnt_table, Release> table_;
-};
+// Reads a mountinfo table with libmount and calls visit for every entry, in
+// table order. Lines libmount cannot parse are skipped. The table is handed to
+// libmount a batch of lines at a time, and each batch's entries are released
+// once visited, so that a table of any length costs the memory of one batch.
+// Throws DriveServiceError when the table cannot be read, or is no regular
+// file (a FIFO, a device).
+void forEachMountEntry(const std::filesystem::path& mountinfo, const std::function<void(const MountEntry&)>& visit);
 
 } // namespace velquarin

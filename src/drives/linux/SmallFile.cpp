@@ -1,32 +1,60 @@
 #include "drives/linux/SmallFile.h"
 
-#include <fstream>
+#include "drives/linux/UniqueFd.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velquarin {
+namespace {
+
+constexpr std::size_t sysfsAttributeLimit = 4096;
+
+} // namespace
+
+std::optional<std::string> smallFileText(const std::filesystem::path& file, std::size_t limit)
+{
+    const UniqueFd fd(open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat status {};
+    if (!fd || fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    // One byte more than allowed tells a file that is too large.
+    std::string text(limit + 1, '\0');
+    std::size_t size = 0;
+    while (size < text.size()) {
+        const auto got = read(fd.get(), text.data() + size, text.size() - size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        size += static_cast<std::size_t>(got);
+    }
+    if (size > limit)
+        return std::nullopt;
+    text.resize(size);
+    return text;
+}
 
 std::optional<std::string> firstLineOf(const std::filesystem::path& file)
 {
-    std::ifstream in(file);
-    std::string line;
-    if (!in || !std::getline(in, line))
+    auto text = smallFileText(file, sysfsAttributeLimit);
+    if (!text || text->empty())
         return std::nullopt;
-    return line;
+    text->resize(std::min(text->size(), text->find('\n')));
+    return text;
 }
 
-std::optional<std::string> keyedValueIn(
-    const std::filesystem::path& file, std::string_view prefix, std::string_view key)
+std::string_view takeLine(std::string_view& text)
 {
-    std::ifstream in(file);
-    std::string line;
-    while (in && std::getline(in, line)) {
-        std::string_view rest = line;
-        if (!rest.starts_with(prefix))
-            continue;
-        rest.remove_prefix(prefix.size());
-        if (rest.size() > key.size() && rest.starts_with(key) && rest[key.size()] == '=')
-            return std::string(rest.substr(key.size() + 1));
-    }
-    return std::nullopt;
+    const auto newline = text.find('\n');
+    const auto line = text.substr(0, newline);
+    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    return line;
 }
 
 } // namespace velquarin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -7,13 +8,19 @@
 
 namespace velquarin {
 
-// The first line of a small text file (sysfs attributes and the like), without
-// its newline, or nothing when the file cannot be read.
+// Files that the service reads by hand (sysfs attributes, udev's records) are
+// read whole, and only when they are small regular files: a FIFO, a device or
+// an endless file in their place gives nothing, without blocking.
+
+// The whole text of a regular file of at most limit bytes; nothing when the
+// file cannot be opened, is no regular file, or is larger.
+std::optional<std::string> smallFileText(const std::filesystem::path& file, std::size_t limit);
+
+// The first line of a sysfs attribute, without its newline; nothing when the
+// file cannot be read as above (sysfs attributes hold at most a page).
 std::optional<std::string> firstLineOf(const std::filesystem::path& file);
 
-// The value of "KEY=VALUE" in a file of such lines, each after an optional
-// prefix ("E:" in udev's database); nothing when absent or unreadable.
-std::optional<std::string> keyedValueIn(
-    const std::filesystem::path& file, std::string_view prefix, std::string_view key);
+// Takes the next line, without its newline, off the front of text.
+std::string_view takeLine(std::string_view& text);
 
 } // namespace velquarin

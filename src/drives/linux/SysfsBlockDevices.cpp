@@ -1,10 +1,10 @@
 #include "drives/linux/SysfsBlockDevices.h"
 
+#include "drives/linux/DeviceNumber.h"
 #include "drives/linux/SafePath.h"
 #include "drives/linux/SmallFile.h"
 
 #include <algorithm>
-#include <charconv>
 #include <sys/sysmacros.h>
 #include <system_error>
 
@@ -13,28 +13,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "MAJOR:MINOR", as sysfs "dev" files hold it.
-std::optional<dev_t> parseDeviceNumber(std::string_view text)
-{
-    unsigned int majorNumber = 0;
-    unsigned int minorNumber = 0;
-    const char* end = text.data() + text.size();
-    auto [at, error] = std::from_chars(text.data(), end, majorNumber);
-    if (error != std::errc() || at == end || *at != ':')
-        return std::nullopt;
-    auto [last, minorError] = std::from_chars(at + 1, end, minorNumber);
-    if (minorError != std::errc() || last != end || last == at + 1)
-        return std::nullopt;
-    return makedev(majorNumber, minorNumber);
-}
-
 bool isWithin(const fs::path& path, const fs::path& root)
 {
     const auto [rootEnd, pathAt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
     return rootEnd == root.end();
 }
 
+// The value of KEY in a uevent file of "KEY=VALUE" lines.
+std::optional<std::string> ueventValue(const fs::path& uevent, std::string_view key)
+{
+    const auto text = smallFileText(uevent, 4096);
+    if (!text)
+        return std::nullopt;
+    std::optional<std::string> value;
+    for (std::string_view rest = *text; !rest.empty();) {
+        const auto line = takeLine(rest);
+        if (line.size() > key.size() && line.starts_with(key) && line[key.size()] == '=')
+            value = std::string(line.substr(key.size() + 1));
+    }
+    return value;
+}
+
 } // namespace
+
+std::string deviceNodeOf(const BlockDevice& device)
+{
+    const auto named = ueventValue(device.directory / "uevent", "DEVNAME");
+    if (named && isPlainRelativePath(*named))
+        return *named;
+    return isPlainRelativePath(device.kernelName) ? device.kernelName : std::string();
+}
 
 SysfsBlockDevices::SysfsBlockDevices(fs::path sys)
     : sys_(std::move(sys))
@@ -43,25 +51,30 @@ SysfsBlockDevices::SysfsBlockDevices(fs::path sys)
     canonicalSys_ = fs::canonical(sys_, error);
 }
 
-std::optional<BlockDevice> SysfsBlockDevices::find(dev_t device) const
+std::optional<BlockDevice> SysfsBlockDevices::find(dev_t device)
 {
     if (canonicalSys_.empty())
         return std::nullopt;
     const auto link = sys_ / "dev/block" / (std::to_string(major(device)) + ":" + std::to_string(minor(device)));
     std::error_code error;
-    const auto directory = fs::canonical(link, error);
+    auto directory = fs::canonical(link, error);
     if (error || !isWithin(directory, canonicalSys_))
         return std::nullopt;
 
     BlockDevice found;
     found.kernelName = directory.filename().string();
-    const auto deviceName = keyedValueIn(directory / "uevent", "", "DEVNAME");
-    found.deviceName = deviceName && isPlainRelativePath(*deviceName) ? *deviceName : found.kernelName;
-    if (!isPlainRelativePath(found.deviceName))
-        found.deviceName.clear();
-    const auto wholeDisk = fs::exists(directory / "partition", error) ? directory.parent_path() : directory;
-    found.removable = firstLineOf(wholeDisk / "removable") == "1";
+    const bool partition = fs::exists(directory / "partition", error);
+    found.removable = isRemovableDisk(partition ? directory.parent_path() : directory);
+    found.directory = std::move(directory);
     return found;
+}
+
+bool SysfsBlockDevices::isRemovableDisk(const fs::path& disk)
+{
+    const auto [known, added] = removableDisks_.try_emplace(disk.string(), false);
+    if (added)
+        known->second = firstLineOf(disk / "removable") == "1";
+    return known->second;
 }
 
 std::optional<dev_t> SysfsBlockDevices::deviceNamed(std::string_view source)

@@ -12,19 +12,24 @@ namespace velquarin {
 // What sysfs tells about a block device.
 struct BlockDevice {
     std::string kernelName; // "sda1", "loop3", "sr0", "dm-0"
-    std::string deviceName; // its node under /dev, relative ("sda1", "cciss/c0d0")
+    std::filesystem::path directory; // its folder in sysfs, inside the sysfs root
     bool removable = false; // the whole disk's "removable" flag
 };
 
+// The device's node under /dev, relative ("sda1", "cciss/c0d0"), as its uevent
+// names it, else its kernel name; "" when neither is a plain relative path.
+std::string deviceNodeOf(const BlockDevice& device);
+
 // Block devices as <sys> describes them. Lookups read sysfs only; nothing
-// touches a device or a mounted filesystem.
+// touches a device or a mounted filesystem. Each whole disk's flags are read
+// once, however many of its partitions are asked for.
 class SysfsBlockDevices {
 public:
     explicit SysfsBlockDevices(std::filesystem::path sys);
 
     // The device with this number, or nothing when sysfs has no block device so
     // numbered (anonymous devices of network and virtual filesystems).
-    std::optional<BlockDevice> find(dev_t device) const;
+    std::optional<BlockDevice> find(dev_t device);
 
     // The number of the block device a mount source names: "/dev/NAME" or
     // "/dev/mapper/NAME". Anything else, or a name sysfs does not know, gives
@@ -34,10 +39,12 @@ public:
 private:
     std::optional<dev_t> kernelDevice(std::string_view kernelName) const;
     const std::unordered_map<std::string, dev_t>& mapperNames();
+    bool isRemovableDisk(const std::filesystem::path& disk);
 
     std::filesystem::path sys_;
     std::filesystem::path canonicalSys_;
     std::optional<std::unordered_map<std::string, dev_t>> mapperNames_;
+    std::unordered_map<std::string, bool> removableDisks_;
 };
 
 } // namespace velquarin

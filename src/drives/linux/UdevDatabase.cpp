@@ -11,6 +11,11 @@
 namespace velquarin {
 namespace {
 
+namespace fs = std::filesystem;
+
+// A record holds a few dozen properties; one of hundreds of KiB is no record.
+constexpr std::size_t recordLimit = 64 * 1024;
+
 struct ReleaseUdev {
     void operator()(udev* context) const { udev_unref(context); }
 };
@@ -56,7 +61,7 @@ private:
 
 class UdevDatabaseFiles final : public UdevDatabase {
 public:
-    explicit UdevDatabaseFiles(std::filesystem::path root)
+    explicit UdevDatabaseFiles(fs::path root)
         : root_(std::move(root))
     {
     }
@@ -67,27 +72,46 @@ public:
         name += std::to_string(major(device));
         name += ':';
         name += std::to_string(minor(device));
-        const auto file = root_ / "data" / name;
-        return filesystemFrom({
-            keyedValueIn(file, "E:", "ID_FS_TYPE").value_or(""),
-            keyedValueIn(file, "E:", "ID_FS_UUID").value_or(""),
-        });
+        const auto record = smallFileText(root_ / "data" / name, recordLimit);
+        if (!record)
+            return std::nullopt;
+        return filesystemFrom(udevFilesystemInRecord(*record));
     }
 
 private:
-    std::filesystem::path root_;
+    fs::path root_;
 };
 
 } // namespace
 
-std::unique_ptr<UdevDatabase> systemUdevDatabase()
+bool isSystemUdevRoot(const fs::path& root)
 {
-    return std::make_unique<LibudevDatabase>();
+    auto normal = root.lexically_normal();
+    if (!normal.has_filename())
+        normal = normal.parent_path();
+    return normal == "/run/udev";
 }
 
-std::unique_ptr<UdevDatabase> udevDatabaseAt(std::filesystem::path root)
+std::unique_ptr<UdevDatabase> udevDatabaseAt(const fs::path& root)
 {
-    return std::make_unique<UdevDatabaseFiles>(std::move(root));
+    if (isSystemUdevRoot(root))
+        return std::make_unique<LibudevDatabase>();
+    return std::make_unique<UdevDatabaseFiles>(root);
+}
+
+UdevFilesystem udevFilesystemInRecord(std::string_view record)
+{
+    static constexpr std::string_view typeLine = "E:ID_FS_TYPE=";
+    static constexpr std::string_view uuidLine = "E:ID_FS_UUID=";
+    UdevFilesystem found;
+    while (!record.empty()) {
+        const auto line = takeLine(record);
+        if (line.starts_with(typeLine))
+            found.type = line.substr(typeLine.size());
+        else if (line.starts_with(uuidLine))
+            found.uuid = line.substr(uuidLine.size());
+    }
+    return found;
 }
 
 } // namespace velquarin

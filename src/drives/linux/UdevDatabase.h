@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 namespace velquarin {
@@ -12,6 +13,8 @@ namespace velquarin {
 struct UdevFilesystem {
     std::string type; // ID_FS_TYPE
     std::string uuid; // ID_FS_UUID
+
+    friend bool operator==(const UdevFilesystem&, const UdevFilesystem&) = default;
 };
 
 // udev's knowledge of block devices, readable without privileges.
@@ -23,13 +26,18 @@ public:
     virtual std::optional<UdevFilesystem> filesystemOf(dev_t device) = 0;
 };
 
-// The system's udev, through libudev. Throws DriveServiceError when libudev
-// cannot be set up.
-std::unique_ptr<UdevDatabase> systemUdevDatabase();
+// udev's database under root: for the system's own (/run/udev, however
+// spelt), the system's udev through libudev; for any other root, its files
+// read as libudev reads them. Throws DriveServiceError when libudev cannot be
+// set up.
+std::unique_ptr<UdevDatabase> udevDatabaseAt(const std::filesystem::path& root);
 
-// udev's database files under a root of the same layout as /run/udev
-// (data/b<major>:<minor>, lines "E:KEY=VALUE"); used for other roots than the
-// system's own, which libudev cannot be pointed at.
-std::unique_ptr<UdevDatabase> udevDatabaseAt(std::filesystem::path root);
+// Whether root names the system's udev database, /run/udev.
+bool isSystemUdevRoot(const std::filesystem::path& root);
+
+// The filesystem in the text of one udev database record (lines "E:KEY=VALUE"
+// among others), read in one pass; where a key repeats, the last one counts,
+// as for libudev.
+UdevFilesystem udevFilesystemInRecord(std::string_view record);
 
 } // namespace velquarin

@@ -61,9 +61,13 @@ std::optional<std::uint32_t> uuidFirstWord(std::string_view id)
 
 std::optional<std::uint32_t> serialFromIdentifier(std::string_view fsType, std::string_view identifier)
 {
-    if (isOneOf(fsType, {"vfat", "msdos", "fat", "exfat"}))
+    const bool fat = isOneOf(fsType, {"vfat", "msdos", "fat", "exfat"});
+    const bool ntfs = isOneOf(fsType, {"ntfs", "ntfs3"});
+    if ((fat || ntfs) && identifier.empty())
+        return 0;
+    if (fat)
         return fatVolumeId(identifier);
-    if (isOneOf(fsType, {"ntfs", "ntfs3"}))
+    if (ntfs)
         return ntfsSerialLow(identifier);
     return uuidFirstWord(identifier);
 }

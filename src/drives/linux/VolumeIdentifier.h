@@ -11,7 +11,9 @@ namespace velquarin {
 // - FAT family (vfat, msdos, fat, exfat): "XXXX-XXXX", the 32-bit volume ID;
 // - NTFS (ntfs, ntfs3): 16 hex digits, of which the low 32 bits are the serial;
 // - anything else: a canonical 8-4-4-4-12 UUID, whose first 8 hex digits are.
-// An identifier of any other shape gives nothing.
+// A FAT or NTFS volume whose volume ID is zero has no identifier (libblkid and
+// udev then give the type alone): an empty identifier of those types is 0, as
+// Windows shows it. An identifier of any other shape gives nothing.
 std::optional<std::uint32_t> serialFromIdentifier(std::string_view fsType, std::string_view identifier);
 
 } // namespace velquarin
