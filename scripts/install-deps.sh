@@ -29,6 +29,7 @@ test_packages=(
     appstream desktop-file-utils dpkg-dev file hyperfine
     lintian clang-format
     g++-mingw-w64-i686-posix python3
+    clang libclang-rt-14-dev
 )
 
 packages=()

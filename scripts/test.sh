@@ -5,6 +5,7 @@
 # cpack packs (where the install and package tests run too), and the Windows
 # program, cross-built with MinGW-w64 and run under Wine. The tests that need
 # an X server get a virtual one with a window manager.
+# Then each fuzz target runs for 30 seconds (scripts/fuzz.sh).
 # With VELQUARIN_CHECK_REPRODUCIBLE=1 it also builds the last commit twice
 # and compares the .deb and Velquarin.exe byte for byte.
 set -euo pipefail
@@ -40,9 +41,13 @@ run_tests() {
 }
 export -f run_tests
 export jobs
-scripts/with-display.sh --virtual bash -c run_tests
+status=0
+scripts/with-display.sh --virtual bash -c run_tests || status=1
+# Every run fuzzes each fuzz target for a bounded time.
+scripts/fuzz.sh 30 || status=1
 
 if [ "${VELQUARIN_CHECK_REPRODUCIBLE:-}" = 1 ]; then
     echo "=== reproducible builds"
-    scripts/check-reproducible.sh
+    scripts/check-reproducible.sh || status=1
 fi
+exit "$status"
