@@ -46,10 +46,30 @@ struct CandidateMount {
     std::string_view source;
 };
 
+// What the walk needs to know of a filesystem type, found once per type.
+struct FilesystemTraits {
+    std::string_view name;
+    bool pseudo;
+    bool mayNotAnswer;
+    bool namesItsDevice;
+};
+
 struct MountWalk {
     ReachableMounts reach;
     std::vector<CandidateMount> candidates;
     TextPool texts;
+    std::unordered_map<std::string_view, FilesystemTraits> filesystems;
+
+    const FilesystemTraits& traitsOf(std::string_view fsType)
+    {
+        const auto known = filesystems.find(fsType);
+        if (known != filesystems.end())
+            return known->second;
+        const auto name = texts.intern(fsType);
+        const FilesystemTraits traits{name, isPseudoFilesystem(name.data()),
+            isFuseFilesystem(name) || isNetworkFilesystem(name.data()), namesItsDeviceAsSource(name)};
+        return filesystems.emplace(name, traits).first->second;
+    }
 };
 
 // Keeps what lettering needs of each entry, and no entry longer than the
@@ -60,14 +80,13 @@ void walkMountTable(const std::filesystem::path& mountinfo, SysfsBlockDevices& d
 {
     std::unordered_map<std::string_view, std::optional<dev_t>> namedDevices;
     forEachMountEntry(mountinfo, [&](const MountEntry& entry) {
-        const bool atRoot = entry.target == rootMountPoint;
-        const bool candidate = atRoot || !isPseudoFilesystem(entry.fsType.data());
-        const bool mayNotAnswer = isFuseFilesystem(entry.fsType) || isNetworkFilesystem(entry.fsType.data());
-        walk.reach.add(entry.target, candidate, mayNotAnswer);
+        const auto& traits = walk.traitsOf(entry.fsType);
+        const bool candidate = !traits.pseudo || entry.target == rootMountPoint;
+        walk.reach.add(entry.target, candidate, traits.mayNotAnswer);
         if (!candidate)
             return;
-        CandidateMount mount{entry.device, walk.texts.intern(entry.fsType), walk.texts.intern(entry.source)};
-        if (major(mount.device) == 0 && namesItsDeviceAsSource(mount.fsType)) {
+        CandidateMount mount{entry.device, traits.name, walk.texts.intern(entry.source)};
+        if (major(mount.device) == 0 && traits.namesItsDevice) {
             auto [named, added] = namedDevices.try_emplace(mount.source);
             if (added)
                 named->second = devices.deviceNamed(mount.source);
@@ -89,17 +108,33 @@ std::size_t letterRank(DriveKind kind)
     return static_cast<std::size_t>(std::find(order.begin(), order.end(), kind) - order.begin());
 }
 
-LinuxVolume describe(const MountWalk& walk, std::size_t mount, bool atRoot, SysfsBlockDevices& devices)
+// The kind of the volume at a candidate mount, and its block device.
+struct VolumeKind {
+    DriveKind kind;
+    std::optional<BlockDevice> blockDevice;
+};
+
+VolumeKind kindAt(const CandidateMount& mount, bool atRoot, SysfsBlockDevices& devices)
+{
+    const std::string fsType(mount.fsType);
+    VolumeKind found{UnknownDrive, std::nullopt};
+    if (major(mount.device) != 0 && !isNetworkFilesystem(fsType.c_str()))
+        found.blockDevice = devices.find(mount.device);
+    found.kind = driveKindOf(fsType, atRoot, found.blockDevice);
+    return found;
+}
+
+LinuxVolume describe(const MountWalk& walk, std::size_t mount, VolumeKind kind)
 {
     const auto& candidate = walk.candidates[mount];
     LinuxVolume volume;
+    volume.kind = kind.kind;
     volume.mountPoint = std::string(walk.reach.target(mount));
     volume.fsType = std::string(candidate.fsType);
     volume.source = std::string(candidate.source);
     volume.device = candidate.device;
-    if (major(volume.device) != 0 && !isNetworkFilesystem(volume.fsType.c_str()))
-        volume.blockDevice = devices.find(volume.device);
-    volume.kind = driveKindOf(volume.fsType, atRoot, volume.blockDevice);
+    volume.blockDevice = std::move(kind.blockDevice);
+    volume.mountPointBehindFuseOrNetwork = walk.reach.crossesMountThatMayNotAnswer(mount);
     return volume;
 }
 
@@ -140,20 +175,17 @@ std::vector<LinuxVolume> letteredVolumes(const MountWalk& walk, SysfsBlockDevice
             continue;
         if (byRank[letterRank(FixedDrive)].size() == lettersAfterC)
             break;
-        auto volume = describe(walk, mount, false, devices);
-        auto& sameKind = byRank[letterRank(volume.kind)];
-        if (sameKind.size() < lettersAfterC) {
-            volume.mountPointBehindFuseOrNetwork = walk.reach.crossesMountThatMayNotAnswer(mount);
-            sameKind.push_back(std::move(volume));
-        }
+        auto kind = kindAt(walk.candidates[mount], false, devices);
+        auto& sameKind = byRank[letterRank(kind.kind)];
+        if (sameKind.size() < lettersAfterC)
+            sameKind.push_back(describe(walk, mount, std::move(kind)));
     }
 
     std::vector<LinuxVolume> lettered;
     if (distinct.root) {
         const auto mount = distinct.firstMounts[*distinct.root];
-        lettered.push_back(describe(walk, mount, true, devices));
-        lettered.back().letter = "C";
-        lettered.back().mountPointBehindFuseOrNetwork = walk.reach.crossesMountThatMayNotAnswer(mount);
+        lettered.push_back(describe(walk, mount, kindAt(walk.candidates[mount], true, devices)));
+        lettered.back().letter = std::string(1, 'C');
     }
     char letter = 'D';
     for (auto& sameKind : byRank) {

@@ -44,6 +44,10 @@ void parseBatch(libmnt_table* table, libmnt_iter* iterator, char* lines, std::si
     const std::unique_ptr<FILE, CloseStream> stream(fmemopen(lines, size, "r"));
     if (!stream)
         throw systemError(errno);
+    // A stream buffer of the stdio's own would be allocated per batch, and an
+    // allocation that large makes malloc sweep every entry freed since.
+    static thread_local char streamBuffer[BUFSIZ];
+    setvbuf(stream.get(), streamBuffer, _IOFBF, sizeof streamBuffer);
     if (const int rc = mnt_table_parse_stream(table, stream.get(), name); rc < 0)
         throw systemError(rc);
     mnt_reset_iter(iterator, MNT_ITER_FORWARD);

@@ -3,10 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace velquarin {
@@ -18,8 +16,9 @@ namespace velquarin {
 // (FUSE, network filesystems) may never answer.
 //
 // Fed every entry of the table in order, it keeps only the mounts asked for,
-// those that may not answer, and the latest mount at each path above them, so
-// that each entry costs one lookup and each kept one a lookup per parent.
+// those that may not answer, and the latest mount at each path above them.
+// An entry costs one lookup, a kept one a lookup per parent, in a compact
+// table of the paths' hashes, each computed in one pass over the path.
 class ReachableMounts {
 public:
     // The next entry of the table. keep asks for the mount to be kept: it then
@@ -42,17 +41,29 @@ private:
         const std::string* target;
         std::uint32_t line;
     };
-    // The latest mount at a path; line 0 when none was seen since the path
-    // became of interest.
-    struct LatestMount {
-        std::uint32_t line = 0;
-        bool mayNotAnswer = false;
+    // A path at or above a kept mount or one that may not answer, with the
+    // latest mount there (line 0: none since the path became of interest).
+    struct Path {
+        std::uint64_t hash = 0;
+        const char* text = nullptr;
+        std::uint32_t length = 0;
+        std::uint32_t line : 31 = 0;
+        std::uint32_t mayNotAnswer : 1 = 0;
     };
+
+    // The slot of a known path, or paths_.size().
+    std::size_t slotOf(std::uint64_t hash, std::string_view path) const;
+    Path& findOrAdd(std::uint64_t hash, std::string_view path, bool& added);
+    void grow();
 
     std::deque<std::string> targets_;
     std::vector<Kept> kept_;
-    std::unordered_map<std::string_view, LatestMount> latest_;
+    std::vector<Path> paths_; // open addressing, a power of two in size
+    std::size_t pathCount_ = 0;
     std::uint32_t lines_ = 0;
+    // Whether any entry landed at or above an earlier kept mount; until then
+    // every kept mount is reachable.
+    bool anyCovering_ = false;
 };
 
 } // namespace velquarin

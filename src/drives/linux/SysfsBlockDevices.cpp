@@ -56,7 +56,10 @@ std::optional<BlockDevice> SysfsBlockDevices::find(dev_t device)
     if (canonicalSys_.empty())
         return std::nullopt;
     const auto link = sys_ / "dev/block" / (std::to_string(major(device)) + ":" + std::to_string(minor(device)));
+    // Most anonymous and unknown numbers have no link at all: one lstat tells.
     std::error_code error;
+    if (!fs::is_symlink(link, error))
+        return std::nullopt;
     auto directory = fs::canonical(link, error);
     if (error || !isWithin(directory, canonicalSys_))
         return std::nullopt;
