@@ -6,12 +6,12 @@
 #include "drives/linux/MountTable.h"
 #include "drives/linux/ReachableMounts.h"
 #include "drives/linux/SystemError.h"
+#include "drives/linux/TextArena.h"
 #include "drives/linux/VolumeIdentifier.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <deque>
 #include <sys/sysmacros.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -31,11 +31,11 @@ public:
         const auto found = views_.find(text);
         if (found != views_.end())
             return *found;
-        return *views_.insert(texts_.emplace_back(text)).first;
+        return *views_.insert(texts_.copy(text)).first;
     }
 
 private:
-    std::deque<std::string> texts_;
+    TextArena texts_;
     std::unordered_set<std::string_view> views_;
 };
 

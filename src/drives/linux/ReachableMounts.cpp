@@ -95,7 +95,7 @@ void ReachableMounts::add(std::string_view target, bool keep, bool mayNotAnswer)
     const auto line = ++lines_;
     Path* own = nullptr;
     if (keep || mayNotAnswer) {
-        const std::string& stored = targets_.emplace_back(target);
+        const auto stored = targets_.copy(target);
         forEachPathDownTo(stored, [&](std::string_view path, std::uint64_t hash) {
             bool added = false;
             auto& known = findOrAdd(hash, path, added);
@@ -105,7 +105,7 @@ void ReachableMounts::add(std::string_view target, bool keep, bool mayNotAnswer)
             }
         });
         if (keep)
-            kept_.push_back({&stored, line});
+            kept_.push_back({stored, line});
     } else if (const auto slot = slotOf(hashOf(target), target); slot < paths_.size()) {
         own = &paths_[slot];
         anyCovering_ = true;
@@ -122,14 +122,14 @@ bool ReachableMounts::isReachable(std::size_t kept) const
         return true;
     const auto& mount = kept_[kept];
     bool covered = false;
-    forEachPathDownTo(*mount.target,
+    forEachPathDownTo(mount.target,
         [&](std::string_view path, std::uint64_t hash) { covered |= paths_[slotOf(hash, path)].line > mount.line; });
     return !covered;
 }
 
 bool ReachableMounts::crossesMountThatMayNotAnswer(std::size_t kept) const
 {
-    const std::string_view mountPoint = *kept_[kept].target;
+    const std::string_view mountPoint = kept_[kept].target;
     // A mount at a parent is on the path unless a mount higher up, later,
     // covers it.
     std::uint32_t latestAbove = 0;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "drives/linux/TextArena.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,7 +27,7 @@ public:
     void add(std::string_view target, bool keep, bool mayNotAnswer);
 
     std::size_t keptCount() const { return kept_.size(); }
-    std::string_view target(std::size_t kept) const { return *kept_[kept].target; }
+    std::string_view target(std::size_t kept) const { return kept_[kept].target; }
 
     // Whether no later mount covers the kept mount.
     bool isReachable(std::size_t kept) const;
@@ -38,7 +38,7 @@ public:
 
 private:
     struct Kept {
-        const std::string* target;
+        std::string_view target;
         std::uint32_t line;
     };
     // A path at or above a kept mount or one that may not answer, with the
@@ -56,7 +56,7 @@ private:
     Path& findOrAdd(std::uint64_t hash, std::string_view path, bool& added);
     void grow();
 
-    std::deque<std::string> targets_;
+    TextArena targets_;
     std::vector<Kept> kept_;
     std::vector<Path> paths_; // open addressing, a power of two in size
     std::size_t pathCount_ = 0;
