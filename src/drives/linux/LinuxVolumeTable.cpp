@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <deque>
 #include <sys/sysmacros.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -23,32 +24,41 @@ namespace {
 constexpr std::string_view rootMountPoint = "/";
 constexpr std::size_t lettersAfterC = 'Z' - 'D' + 1;
 
-// One copy of each of the few texts that many entries share (types, sources).
+// One copy of each of the few texts that many entries share (types, sources),
+// named by a number.
 class TextPool {
 public:
-    std::string_view intern(std::string_view text)
+    std::uint32_t idOf(std::string_view text)
     {
-        const auto found = views_.find(text);
-        if (found != views_.end())
-            return *found;
-        return *views_.insert(texts_.copy(text)).first;
+        if (const auto known = ids_.find(text); known != ids_.end())
+            return known->second;
+        const auto copied = copies_.copy(text);
+        const auto id = static_cast<std::uint32_t>(texts_.size());
+        texts_.push_back(copied);
+        ids_.emplace(copied, id);
+        return id;
     }
 
+    // NUL-terminated.
+    std::string_view text(std::uint32_t id) const { return texts_[id]; }
+
 private:
-    TextArena texts_;
-    std::unordered_set<std::string_view> views_;
+    TextArena copies_;
+    std::vector<std::string_view> texts_;
+    std::unordered_map<std::string_view, std::uint32_t> ids_;
 };
 
-// A mount that may give its volume a letter: not a pseudo filesystem, or at "/".
+// A mount that may give its volume a letter: not a pseudo filesystem, or at
+// "/". Sixteen bytes, as a table may hold tens of thousands.
 struct CandidateMount {
     dev_t device;
-    std::string_view fsType;
-    std::string_view source;
+    std::uint32_t fsType;
+    std::uint32_t source;
 };
 
 // What the walk needs to know of a filesystem type, found once per type.
 struct FilesystemTraits {
-    std::string_view name;
+    std::uint32_t id;
     bool pseudo;
     bool mayNotAnswer;
     bool namesItsDevice;
@@ -56,7 +66,7 @@ struct FilesystemTraits {
 
 struct MountWalk {
     ReachableMounts reach;
-    std::vector<CandidateMount> candidates;
+    std::deque<CandidateMount> candidates; // grows without copying
     TextPool texts;
     std::unordered_map<std::string_view, FilesystemTraits> filesystems;
 
@@ -65,8 +75,9 @@ struct MountWalk {
         const auto known = filesystems.find(fsType);
         if (known != filesystems.end())
             return known->second;
-        const auto name = texts.intern(fsType);
-        const FilesystemTraits traits{name, isPseudoFilesystem(name.data()),
+        const auto id = texts.idOf(fsType);
+        const auto name = texts.text(id);
+        const FilesystemTraits traits{id, isPseudoFilesystem(name.data()),
             isFuseFilesystem(name) || isNetworkFilesystem(name.data()), namesItsDeviceAsSource(name)};
         return filesystems.emplace(name, traits).first->second;
     }
@@ -78,18 +89,18 @@ struct MountWalk {
 // source names, so that they count once with it; no other source is trusted.
 void walkMountTable(const std::filesystem::path& mountinfo, SysfsBlockDevices& devices, MountWalk& walk)
 {
-    std::unordered_map<std::string_view, std::optional<dev_t>> namedDevices;
+    std::unordered_map<std::uint32_t, std::optional<dev_t>> namedDevices;
     forEachMountEntry(mountinfo, [&](const MountEntry& entry) {
         const auto& traits = walk.traitsOf(entry.fsType);
         const bool candidate = !traits.pseudo || entry.target == rootMountPoint;
         walk.reach.add(entry.target, candidate, traits.mayNotAnswer);
         if (!candidate)
             return;
-        CandidateMount mount{entry.device, traits.name, walk.texts.intern(entry.source)};
+        CandidateMount mount{entry.device, traits.id, walk.texts.idOf(entry.source)};
         if (major(mount.device) == 0 && traits.namesItsDevice) {
             auto [named, added] = namedDevices.try_emplace(mount.source);
             if (added)
-                named->second = devices.deviceNamed(mount.source);
+                named->second = devices.deviceNamed(walk.texts.text(mount.source));
             mount.device = named->second.value_or(mount.device);
         }
         walk.candidates.push_back(mount);
@@ -114,12 +125,13 @@ struct VolumeKind {
     std::optional<BlockDevice> blockDevice;
 };
 
-VolumeKind kindAt(const CandidateMount& mount, bool atRoot, SysfsBlockDevices& devices)
+VolumeKind kindAt(const MountWalk& walk, std::size_t mount, bool atRoot, SysfsBlockDevices& devices)
 {
-    const std::string fsType(mount.fsType);
+    const auto& candidate = walk.candidates[mount];
+    const std::string fsType(walk.texts.text(candidate.fsType));
     VolumeKind found{UnknownDrive, std::nullopt};
-    if (major(mount.device) != 0 && !isNetworkFilesystem(fsType.c_str()))
-        found.blockDevice = devices.find(mount.device);
+    if (major(candidate.device) != 0 && !isNetworkFilesystem(fsType.c_str()))
+        found.blockDevice = devices.find(candidate.device);
     found.kind = driveKindOf(fsType, atRoot, found.blockDevice);
     return found;
 }
@@ -129,9 +141,9 @@ LinuxVolume describe(const MountWalk& walk, std::size_t mount, VolumeKind kind)
     const auto& candidate = walk.candidates[mount];
     LinuxVolume volume;
     volume.kind = kind.kind;
-    volume.mountPoint = std::string(walk.reach.target(mount));
-    volume.fsType = std::string(candidate.fsType);
-    volume.source = std::string(candidate.source);
+    volume.mountPoint = walk.reach.target(mount);
+    volume.fsType = std::string(walk.texts.text(candidate.fsType));
+    volume.source = std::string(walk.texts.text(candidate.source));
     volume.device = candidate.device;
     volume.blockDevice = std::move(kind.blockDevice);
     volume.mountPointBehindFuseOrNetwork = walk.reach.crossesMountThatMayNotAnswer(mount);
@@ -155,7 +167,7 @@ DistinctVolumes distinctVolumes(const MountWalk& walk)
         const auto [known, added] = volumeOfDevice.try_emplace(walk.candidates[mount].device, found.firstMounts.size());
         if (added)
             found.firstMounts.push_back(mount);
-        if (walk.reach.target(mount) == rootMountPoint) {
+        if (walk.reach.isAtRoot(mount)) {
             found.firstMounts[known->second] = mount;
             found.root = known->second;
         }
@@ -175,7 +187,7 @@ std::vector<LinuxVolume> letteredVolumes(const MountWalk& walk, SysfsBlockDevice
             continue;
         if (byRank[letterRank(FixedDrive)].size() == lettersAfterC)
             break;
-        auto kind = kindAt(walk.candidates[mount], false, devices);
+        auto kind = kindAt(walk, mount, false, devices);
         auto& sameKind = byRank[letterRank(kind.kind)];
         if (sameKind.size() < lettersAfterC)
             sameKind.push_back(describe(walk, mount, std::move(kind)));
@@ -184,7 +196,7 @@ std::vector<LinuxVolume> letteredVolumes(const MountWalk& walk, SysfsBlockDevice
     std::vector<LinuxVolume> lettered;
     if (distinct.root) {
         const auto mount = distinct.firstMounts[*distinct.root];
-        lettered.push_back(describe(walk, mount, kindAt(walk.candidates[mount], true, devices)));
+        lettered.push_back(describe(walk, mount, kindAt(walk, mount, true, devices)));
         lettered.back().letter = std::string(1, 'C');
     }
     char letter = 'D';

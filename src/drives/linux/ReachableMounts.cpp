@@ -1,9 +1,9 @@
 #include "drives/linux/ReachableMounts.h"
 
+#include <algorithm>
+
 namespace velquarin {
 namespace {
-
-constexpr std::string_view rootPath = "/";
 
 constexpr std::uint64_t hashStart = 0xcbf29ce484222325u;
 
@@ -14,133 +14,153 @@ constexpr std::uint64_t hashStep(std::uint64_t hash, char c)
     return (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
 }
 
-std::uint64_t hashOf(std::string_view text)
+constexpr std::uint32_t folded(std::uint64_t hash)
 {
-    std::uint64_t hash = hashStart;
-    for (const char c : text)
-        hash = hashStep(hash, c);
-    return hash;
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
-// Calls visit(path, hash) for "/", "/a" and "/a/b" of "/a/b", top down.
+// Calls visit(end, hash) for the ends of "/", "/a" and "/a/b" in "/a/b", top
+// down: before every '/' but a leading one, after a leading one, and at the end.
 template <typename Visit>
 void forEachPathDownTo(std::string_view path, Visit visit)
 {
     std::uint64_t hash = hashStart;
     for (std::size_t at = 0; at < path.size(); ++at) {
         if (path[at] == '/' && at > 0)
-            visit(path.substr(0, at), hash);
+            visit(at, folded(hash));
         hash = hashStep(hash, path[at]);
+        if (at == 0 && path[0] == '/' && path.size() == 1)
+            break;
         if (at == 0 && path[0] == '/')
-            visit(rootPath, hash);
+            visit(std::size_t{1}, folded(hash));
     }
-    if (path != rootPath)
-        visit(path, hash);
+    visit(path.size(), folded(hash));
 }
 
 } // namespace
 
-std::size_t ReachableMounts::slotOf(std::uint64_t hash, std::string_view path) const
+std::uint32_t ReachableMounts::find(std::uint32_t hash, std::uint32_t parent, std::string_view added) const
 {
-    const std::size_t mask = paths_.size() - 1;
-    for (std::size_t slot = hash & mask; !paths_.empty(); slot = (slot + 1) & mask) {
-        const auto& known = paths_[slot];
-        if (!known.text)
-            break;
-        if (known.hash == hash && std::string_view(known.text, known.length) == path)
-            return slot;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hash & mask; !slots_.empty() && slots_[slot] != 0; slot = (slot + 1) & mask) {
+        const auto& node = nodes_[slots_[slot] - 1];
+        if (node.hash == hash && node.parent == parent && std::string_view(node.added, node.length) == added)
+            return slots_[slot] - 1;
     }
-    return paths_.size();
+    return noNode;
 }
 
-ReachableMounts::Path& ReachableMounts::findOrAdd(std::uint64_t hash, std::string_view path, bool& added)
+std::uint32_t ReachableMounts::findOrAdd(std::uint32_t hash, std::uint32_t parent, std::string_view added, bool& isNew)
 {
-    if ((pathCount_ + 1) * 10 > paths_.size() * 7)
+    isNew = false;
+    if (const auto known = find(hash, parent, added); known != noNode)
+        return known;
+    if ((nodes_.size() + 1) * 10 > slots_.size() * 7)
         grow();
-    const std::size_t mask = paths_.size() - 1;
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        auto& known = paths_[slot];
-        if (!known.text) {
-            known.hash = hash;
-            known.text = path.data();
-            known.length = static_cast<std::uint32_t>(path.size());
-            ++pathCount_;
-            added = true;
-            return known;
-        }
-        if (known.hash == hash && std::string_view(known.text, known.length) == path) {
-            added = false;
-            return known;
-        }
-    }
+    const auto stored = texts_.copy(added);
+    nodes_.push_back({stored.data(), static_cast<std::uint32_t>(stored.size()), parent, 0, 0, hash});
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = hash & mask;
+    while (slots_[slot] != 0)
+        slot = (slot + 1) & mask;
+    slots_[slot] = static_cast<std::uint32_t>(nodes_.size());
+    isNew = true;
+    return static_cast<std::uint32_t>(nodes_.size() - 1);
 }
 
 void ReachableMounts::grow()
 {
-    std::vector<Path> old(paths_.empty() ? 64 : paths_.size() * 2);
-    old.swap(paths_);
-    const std::size_t mask = paths_.size() - 1;
-    for (const auto& known : old) {
-        if (!known.text)
-            continue;
-        std::size_t slot = known.hash & mask;
-        while (paths_[slot].text)
+    const auto size = slots_.empty() ? 64 : slots_.size() * 2;
+    slots_.clear();
+    slots_.shrink_to_fit();
+    slots_.resize(size, 0);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t index = 0; index < nodes_.size(); ++index) {
+        std::size_t slot = nodes_[index].hash & mask;
+        while (slots_[slot] != 0)
             slot = (slot + 1) & mask;
-        paths_[slot] = known;
+        slots_[slot] = static_cast<std::uint32_t>(index + 1);
     }
 }
 
 void ReachableMounts::add(std::string_view target, bool keep, bool mayNotAnswer)
 {
     const auto line = ++lines_;
-    Path* own = nullptr;
-    if (keep || mayNotAnswer) {
-        const auto stored = targets_.copy(target);
-        forEachPathDownTo(stored, [&](std::string_view path, std::uint64_t hash) {
-            bool added = false;
-            auto& known = findOrAdd(hash, path, added);
-            if (path.size() == stored.size()) {
-                own = &known;
-                anyCovering_ |= !added;
-            }
-        });
-        if (keep)
-            kept_.push_back({stored, line});
-    } else if (const auto slot = slotOf(hashOf(target), target); slot < paths_.size()) {
-        own = &paths_[slot];
-        anyCovering_ = true;
-    }
-    if (own) {
-        own->line = line;
-        own->mayNotAnswer = mayNotAnswer;
-    }
+    const bool kept = keep || mayNotAnswer;
+    std::uint32_t node = noNode;
+    std::size_t start = 0;
+    bool missing = false;
+    forEachPathDownTo(target, [&](std::size_t end, std::uint32_t hash) {
+        if (missing)
+            return;
+        const auto added = target.substr(start, end - start);
+        start = end;
+        bool isNew = false;
+        const auto parent = node;
+        node = kept ? findOrAdd(hash, parent, added, isNew) : find(hash, parent, added);
+        // A path no kept mount lies at or below covers nothing.
+        missing = node == noNode;
+        if (end == target.size())
+            anyCovering_ |= !missing && !isNew;
+    });
+    if (missing)
+        return;
+    nodes_[node].line = line;
+    nodes_[node].mayNotAnswer = mayNotAnswer;
+    if (keep)
+        kept_.push_back({node, line});
+}
+
+std::vector<std::uint32_t> ReachableMounts::pathUp(std::size_t kept) const
+{
+    std::vector<std::uint32_t> up;
+    for (auto node = kept_[kept].node; node != noNode; node = nodes_[node].parent)
+        up.push_back(node);
+    return up;
+}
+
+std::string ReachableMounts::target(std::size_t kept) const
+{
+    auto up = pathUp(kept);
+    std::string path;
+    for (auto node = up.rbegin(); node != up.rend(); ++node)
+        path.append(nodes_[*node].added, nodes_[*node].length);
+    return path;
+}
+
+bool ReachableMounts::isAtRoot(std::size_t kept) const
+{
+    const auto& node = nodes_[kept_[kept].node];
+    return node.parent == noNode && std::string_view(node.added, node.length) == "/";
 }
 
 bool ReachableMounts::isReachable(std::size_t kept) const
 {
     if (!anyCovering_)
         return true;
-    const auto& mount = kept_[kept];
-    bool covered = false;
-    forEachPathDownTo(mount.target,
-        [&](std::string_view path, std::uint64_t hash) { covered |= paths_[slotOf(hash, path)].line > mount.line; });
-    return !covered;
+    const auto line = kept_[kept].line;
+    for (auto node = kept_[kept].node; node != noNode; node = nodes_[node].parent) {
+        if (nodes_[node].line > line)
+            return false;
+    }
+    return true;
 }
 
 bool ReachableMounts::crossesMountThatMayNotAnswer(std::size_t kept) const
 {
-    const std::string_view mountPoint = kept_[kept].target;
+    const auto up = pathUp(kept);
     // A mount at a parent is on the path unless a mount higher up, later,
-    // covers it.
+    // covers it. The top one, at "/", every path crosses.
     std::uint32_t latestAbove = 0;
     bool crosses = false;
-    forEachPathDownTo(mountPoint, [&](std::string_view path, std::uint64_t hash) {
-        const auto& latest = paths_[slotOf(hash, path)];
-        if (path.size() == mountPoint.size() || latest.line <= latestAbove)
-            return;
-        crosses |= latest.mayNotAnswer && path != rootPath;
-        latestAbove = latest.line;
-    });
+    for (auto node = up.rbegin(); node + 1 < up.rend(); ++node) {
+        const auto& parent = nodes_[*node];
+        if (parent.line <= latestAbove)
+            continue;
+        const bool atRoot = parent.parent == noNode && std::string_view(parent.added, parent.length) == "/";
+        crosses |= parent.mayNotAnswer && !atRoot;
+        latestAbove = parent.line;
+    }
     return crosses;
 }
 

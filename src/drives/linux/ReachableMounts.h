@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,8 +19,10 @@ namespace velquarin {
 //
 // Fed every entry of the table in order, it keeps only the mounts asked for,
 // those that may not answer, and the latest mount at each path above them.
-// An entry costs one lookup, a kept one a lookup per parent, in a compact
-// table of the paths' hashes, each computed in one pass over the path.
+// Paths are kept as a tree: each one is its parent path and the text added to
+// it, so that the tens of thousands of mount points under one folder share
+// it. The tree's nodes are found through a compact hash table, each path's
+// hash and those of all its parents computed in one pass.
 class ReachableMounts {
 public:
     // The next entry of the table. keep asks for the mount to be kept: it then
@@ -27,7 +31,8 @@ public:
     void add(std::string_view target, bool keep, bool mayNotAnswer);
 
     std::size_t keptCount() const { return kept_.size(); }
-    std::string_view target(std::size_t kept) const { return kept_[kept].target; }
+    std::string target(std::size_t kept) const;
+    bool isAtRoot(std::size_t kept) const;
 
     // Whether no later mount covers the kept mount.
     bool isReachable(std::size_t kept) const;
@@ -37,29 +42,35 @@ public:
     bool crossesMountThatMayNotAnswer(std::size_t kept) const;
 
 private:
+    static constexpr std::uint32_t noNode = UINT32_MAX;
+
     struct Kept {
-        std::string_view target;
+        std::uint32_t node;
         std::uint32_t line;
     };
     // A path at or above a kept mount or one that may not answer, with the
     // latest mount there (line 0: none since the path became of interest).
-    struct Path {
-        std::uint64_t hash = 0;
-        const char* text = nullptr;
-        std::uint32_t length = 0;
-        std::uint32_t line : 31 = 0;
-        std::uint32_t mayNotAnswer : 1 = 0;
+    struct Node {
+        const char* added; // the text after the parent's
+        std::uint32_t length; // of added
+        std::uint32_t parent; // noNode for a path without one
+        std::uint32_t line : 31; // of the latest mount at the path
+        std::uint32_t mayNotAnswer : 1;
+        std::uint32_t hash; // of the whole path, for growing the table
     };
 
-    // The slot of a known path, or paths_.size().
-    std::size_t slotOf(std::uint64_t hash, std::string_view path) const;
-    Path& findOrAdd(std::uint64_t hash, std::string_view path, bool& added);
+    std::uint32_t find(std::uint32_t hash, std::uint32_t parent, std::string_view added) const;
+    std::uint32_t findOrAdd(std::uint32_t hash, std::uint32_t parent, std::string_view added, bool& isNew);
     void grow();
+    // The nodes from the kept mount's path up to its top.
+    std::vector<std::uint32_t> pathUp(std::size_t kept) const;
 
-    TextArena targets_;
-    std::vector<Kept> kept_;
-    std::vector<Path> paths_; // open addressing, a power of two in size
-    std::size_t pathCount_ = 0;
+    TextArena texts_;
+    // Deques, as they grow without a moment of holding both the old and the
+    // new copy.
+    std::deque<Node> nodes_;
+    std::vector<std::uint32_t> slots_; // node + 1, 0 for free; a power of two in size
+    std::deque<Kept> kept_;
     std::uint32_t lines_ = 0;
     // Whether any entry landed at or above an earlier kept mount; until then
     // every kept mount is reachable.
