@@ -112,6 +112,12 @@ bool isBootMountPoint(std::string_view target)
     return target == "/boot" || target == "/boot/efi" || target == "/efi";
 }
 
+// Spelt out only where it is short enough to be one.
+bool isBootMountPoint(const ReachableMounts& reach, std::size_t mount)
+{
+    return reach.targetLength(mount) <= std::string_view("/boot/efi").size() && isBootMountPoint(reach.target(mount));
+}
+
 std::size_t letterRank(DriveKind kind)
 {
     static constexpr std::array<DriveKind, 6> order{
@@ -183,7 +189,7 @@ std::vector<LinuxVolume> letteredVolumes(const MountWalk& walk, SysfsBlockDevice
     std::array<std::vector<LinuxVolume>, 6> byRank;
     for (std::size_t index = 0; index < distinct.firstMounts.size(); ++index) {
         const auto mount = distinct.firstMounts[index];
-        if (index == distinct.root || isBootMountPoint(walk.reach.target(mount)))
+        if (index == distinct.root || isBootMountPoint(walk.reach, mount))
             continue;
         if (byRank[letterRank(FixedDrive)].size() == lettersAfterC)
             break;

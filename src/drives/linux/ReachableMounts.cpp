@@ -128,6 +128,14 @@ std::string ReachableMounts::target(std::size_t kept) const
     return path;
 }
 
+std::size_t ReachableMounts::targetLength(std::size_t kept) const
+{
+    std::size_t length = 0;
+    for (auto node = kept_[kept].node; node != noNode; node = nodes_[node].parent)
+        length += nodes_[node].length;
+    return length;
+}
+
 bool ReachableMounts::isAtRoot(std::size_t kept) const
 {
     const auto& node = nodes_[kept_[kept].node];

@@ -32,6 +32,7 @@ public:
 
     std::size_t keptCount() const { return kept_.size(); }
     std::string target(std::size_t kept) const;
+    std::size_t targetLength(std::size_t kept) const;
     bool isAtRoot(std::size_t kept) const;
 
     // Whether no later mount covers the kept mount.

@@ -55,12 +55,11 @@ std::optional<BlockDevice> SysfsBlockDevices::find(dev_t device)
 {
     if (canonicalSys_.empty())
         return std::nullopt;
-    const auto link = sys_ / "dev/block" / (std::to_string(major(device)) + ":" + std::to_string(minor(device)));
-    // Most anonymous and unknown numbers have no link at all: one lstat tells.
-    std::error_code error;
-    if (!fs::is_symlink(link, error))
+    const auto number = std::to_string(major(device)) + ":" + std::to_string(minor(device));
+    if (!isListed(number))
         return std::nullopt;
-    auto directory = fs::canonical(link, error);
+    std::error_code error;
+    auto directory = fs::canonical(sys_ / "dev/block" / number, error);
     if (error || !isWithin(directory, canonicalSys_))
         return std::nullopt;
 
@@ -70,6 +69,21 @@ std::optional<BlockDevice> SysfsBlockDevices::find(dev_t device)
     found.removable = isRemovableDisk(partition ? directory.parent_path() : directory);
     found.directory = std::move(directory);
     return found;
+}
+
+// <sys>/dev/block is listed once, at the first lookup: a table may name
+// thousands of numbers that sysfs does not know, and one listing costs less
+// than a system call for each.
+bool SysfsBlockDevices::isListed(const std::string& deviceNumber)
+{
+    if (!listedDevices_) {
+        listedDevices_.emplace();
+        std::error_code error;
+        for (fs::directory_iterator entry(sys_ / "dev/block", error), end; !error && entry != end;
+             entry.increment(error))
+            listedDevices_->insert(entry->path().filename().string());
+    }
+    return listedDevices_->count(deviceNumber) != 0;
 }
 
 bool SysfsBlockDevices::isRemovableDisk(const fs::path& disk)

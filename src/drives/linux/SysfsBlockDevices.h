@@ -6,6 +6,7 @@
 #include <string_view>
 #include <sys/types.h>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace velquarin {
 
@@ -40,11 +41,13 @@ private:
     std::optional<dev_t> kernelDevice(std::string_view kernelName) const;
     const std::unordered_map<std::string, dev_t>& mapperNames();
     bool isRemovableDisk(const std::filesystem::path& disk);
+    bool isListed(const std::string& deviceNumber);
 
     std::filesystem::path sys_;
     std::filesystem::path canonicalSys_;
     std::optional<std::unordered_map<std::string, dev_t>> mapperNames_;
     std::unordered_map<std::string, bool> removableDisks_;
+    std::optional<std::unordered_set<std::string>> listedDevices_;
 };
 
 } // namespace velquarin
