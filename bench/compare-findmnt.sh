@@ -14,4 +14,4 @@ echo "table: $entries entries, $(wc -c <"$work/mountinfo") bytes"
 hyperfine --warmup 2 --min-runs 10 --export-markdown "$work/result.md" \
     "findmnt -l --tab-file $work/mountinfo" \
     "$build/bench/lookup_once $work/mountinfo"
-"$build/bench/bench_lookup" --benchmark_filter=lookupOnTableFile "$work/mountinfo"
+"$build/bench/bench_lookup" --benchmark_filter="$work" "$work/mountinfo"
