@@ -1,17 +1,16 @@
 #include "drives/linux/MountTable.h"
 
+#include "drives/linux/SmallFile.h"
 #include "drives/linux/SystemError.h"
 #include "drives/linux/UniqueFd.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <libmount/libmount.h>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace velquarin {
 namespace {
@@ -81,35 +80,32 @@ void forEachMountEntry(const std::filesystem::path& mountinfo, const std::functi
     if (!table || !iterator)
         throw systemError(ENOMEM);
 
-    std::string buffer(batchBytes, '\0');
-    std::size_t filled = 0;
+    // Whole lines and the start of the next one.
+    std::string pending;
+    pending.reserve(batchBytes);
+    std::size_t wanted = batchBytes;
     for (bool atEnd = false; !atEnd;) {
-        while (filled < buffer.size()) {
-            const auto got = read(fd.get(), buffer.data() + filled, buffer.size() - filled);
-            if (got < 0 && errno == EINTR)
-                continue;
+        while (pending.size() < wanted) {
+            const auto got = appendFrom(fd.get(), pending, wanted - pending.size());
             if (got < 0)
                 throw systemError(errno);
             if (got == 0) {
                 atEnd = true;
                 break;
             }
-            filled += static_cast<std::size_t>(got);
         }
         // Whole lines only, but for the last line of the file.
-        std::size_t lines = filled;
+        std::size_t lines = pending.size();
         if (!atEnd) {
-            const auto* lastNewline = static_cast<const char*>(memrchr(buffer.data(), '\n', filled));
-            lines = lastNewline ? static_cast<std::size_t>(lastNewline - buffer.data()) + 1 : 0;
+            const auto lastNewline = pending.rfind('\n');
+            lines = lastNewline == std::string::npos ? 0 : lastNewline + 1;
         }
         if (lines == 0) {
-            if (!atEnd)
-                buffer.resize(buffer.size() * 2);
+            wanted *= 2;
             continue;
         }
-        parseBatch(table.get(), iterator.get(), buffer.data(), lines, mountinfo.c_str(), visit);
-        std::memmove(buffer.data(), buffer.data() + lines, filled - lines);
-        filled -= lines;
+        parseBatch(table.get(), iterator.get(), pending.data(), lines, mountinfo.c_str(), visit);
+        pending.erase(0, lines);
     }
 }
 
