@@ -6,8 +6,8 @@
 # program, cross-built with MinGW-w64 and run under Wine. The tests that need
 # an X server get a virtual one with a window manager.
 # Then each fuzz target runs for 30 seconds (scripts/fuzz.sh).
-# With VELQUARIN_CHECK_REPRODUCIBLE=1 it also builds the last commit twice
-# and compares the .deb and Velquarin.exe byte for byte.
+# In CI (CI=true), or with VELQUARIN_CHECK_REPRODUCIBLE=1, it also builds the
+# last commit twice and compares the .deb and Velquarin.exe byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -46,7 +46,7 @@ scripts/with-display.sh --virtual bash -c run_tests || status=1
 # Every run fuzzes each fuzz target for a bounded time.
 scripts/fuzz.sh 30 || status=1
 
-if [ "${VELQUARIN_CHECK_REPRODUCIBLE:-}" = 1 ]; then
+if [ "${VELQUARIN_CHECK_REPRODUCIBLE:-}" = 1 ] || { [ "${CI:-}" = true ] && [ "${VELQUARIN_CHECK_REPRODUCIBLE:-}" != 0 ]; }; then
     echo "=== reproducible builds"
     scripts/check-reproducible.sh || status=1
 fi
