@@ -1,0 +1,33 @@
+#include "tool/DriveListing.h"
+
+namespace velquarin::tool {
+
+std::vector<DriveRow> listDrives(DriveInfoService& service, const ListingRequest& request, DriveDetails* details)
+{
+    std::vector<DriveRow> rows;
+    const auto drives = service.Drives();
+    while (const auto drive = drives->next()) {
+        DriveRow row;
+        row.letter = drive->DriveLetter();
+        if (request.letter && row.letter != *request.letter)
+            continue;
+        row.kind = drive->DriveType();
+        if (request.allSerials || row.kind == FixedDrive)
+            row.serial = drive->SerialNumber();
+        if (details)
+            row.details = details->valuesOf(row);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+SerialValue shownSerial(const std::vector<DriveRow>& rows)
+{
+    SerialValue shown;
+    for (const auto& row : rows)
+        if (row.serial)
+            shown = row.serial;
+    return shown;
+}
+
+} // namespace velquarin::tool

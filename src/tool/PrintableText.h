@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Texts from the system (mount points, sources) are the user's or anyone's:
+// a FUSE mount can name its source freely. They are printed so that they can
+// neither move the cursor nor break a line or the JSON around them.
+
+namespace velquarin::tool {
+
+// For the terminal: control characters (C0, DEL, C1) and bytes that are not
+// UTF-8 as \xHH, everything else as it is.
+std::string terminalText(std::string_view text);
+
+// A JSON string literal, quotes included: control characters as \u00XX,
+// bytes that are not UTF-8 as the text \xHH (JSON holds no raw bytes).
+std::string jsonString(std::string_view text);
+
+// How many columns terminalText's result takes: one per character.
+std::size_t textWidth(std::string_view utf8);
+
+} // namespace velquarin::tool

@@ -1,0 +1,91 @@
+#include "tool/ToolArguments.h"
+
+#include <cctype>
+
+namespace velquarin::tool {
+namespace {
+
+// "c", "C", "c:" or "C:" as the letter "C"; anything else names no drive.
+std::optional<std::string> driveLetterOf(const std::string& argument)
+{
+    const bool shaped = argument.size() == 1 || (argument.size() == 2 && argument[1] == ':');
+    if (!shaped)
+        return std::nullopt;
+    const auto first = static_cast<unsigned char>(argument[0]);
+    if (first > 0x7f || !std::isalpha(first))
+        return std::nullopt;
+    return std::string(1, static_cast<char>(std::toupper(first)));
+}
+
+} // namespace
+
+std::vector<std::string> argumentsOf(int argc, char** argv)
+{
+    if (argc < 2)
+        return {};
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+ToolOptions parseToolArguments(std::span<const std::string> arguments)
+{
+    ToolOptions options;
+    bool optionsEnded = false;
+    const std::string* letterArgument = nullptr;
+    for (const auto& argument : arguments) {
+        const bool option = !optionsEnded && argument.size() > 1 && argument[0] == '-';
+        if (option) {
+            if (argument == "--") {
+                optionsEnded = true;
+            } else if (argument == "-a" || argument == "--all") {
+                options.allSerials = true;
+            } else if (argument == "-j" || argument == "--json") {
+                options.json = true;
+            } else if (argument == "-h" || argument == "--help") {
+                options.action = ToolOptions::Action::Help;
+                return options;
+            } else if (argument == "-V" || argument == "--version") {
+                options.action = ToolOptions::Action::Version;
+                return options;
+            } else {
+                throw UsageError("unknown option '" + argument + "'");
+            }
+            continue;
+        }
+        if (letterArgument)
+            throw UsageError("only one drive letter, not '" + *letterArgument + "' and '" + argument + "'");
+        letterArgument = &argument;
+        options.letter = driveLetterOf(argument);
+        if (!options.letter)
+            throw UsageError("'" + argument + "' is not a drive letter");
+    }
+    return options;
+}
+
+std::string usageText()
+{
+    return "Usage: velquarin-drives [--all] [--json] [LETTER]\n";
+}
+
+std::string helpText()
+{
+    return usageText()
+        + "Lists the lettered drives of this computer as Velquarin 2000 sees them: letter,\n"
+          "kind and volume serial number, in signed decimal as the window shows it and as\n"
+          "Windows' tools print it (89AB-CDEF).\n"
+          "\n"
+          "  LETTER         print only that drive's serial number as the window shows it,\n"
+          "                 or an empty line where the window's field would be empty\n"
+          "  -a, --all      read the serial numbers of all drives, not only of fixed ones\n"
+          "  -j, --json     print the list as JSON\n"
+          "  -h, --help     print this help and exit\n"
+          "  -V, --version  print the version and exit\n"
+          "\n"
+          "Exit status: 0 on success, 1 when the drive service fails, 2 on a usage error.\n";
+}
+
+std::string versionText()
+{
+    return "velquarin-drives (Velquarin 2000) " VELQUARIN_VERSION "\n";
+}
+
+} // namespace velquarin::tool

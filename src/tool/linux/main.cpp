@@ -1,0 +1,12 @@
+#include "drives/linux/LinuxDriveService.h"
+#include "tool/DrivesTool.h"
+#include "tool/ToolArguments.h"
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    using namespace velquarin;
+    const auto createService = [] { return tool::ToolService{std::make_unique<LinuxDriveService>(), nullptr}; };
+    return tool::runDrivesTool(tool::argumentsOf(argc, argv), createService, std::cout, std::cerr);
+}

@@ -1,0 +1,26 @@
+#include "drives/windows/ComApartment.h"
+#include "drives/windows/FileSystemObjectService.h"
+#include "tool/DrivesTool.h"
+#include "tool/ToolArguments.h"
+#include "tool/windows/ConsoleOutputCodePage.h"
+
+#include <windows.h>
+
+#include <exception>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    using namespace velquarin;
+    // Descriptions of failures come from the system as UTF-8.
+    const win32::ConsoleOutputCodePage utf8(CP_UTF8);
+    try {
+        const com::ComApartment apartment;
+        const auto createService = [] { return tool::ToolService{createFileSystemObjectService(), nullptr}; };
+        return tool::runDrivesTool(tool::argumentsOf(argc, argv), createService, std::cout, std::cerr);
+    } catch (const std::exception& error) {
+        // Only entering the apartment throws here.
+        std::cerr << error.what() << "\n";
+        return tool::exitFailure;
+    }
+}

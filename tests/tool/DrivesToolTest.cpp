@@ -1,0 +1,314 @@
+#include "FakeDriveService.h"
+#include "JsonCheck.h"
+
+#include "drives/DriveSerialLookup.h"
+#include "tool/DrivesTool.h"
+#include "tool/ToolArguments.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <streambuf>
+
+// The front end over a recording fake service: what it prints, which exit
+// status it gives and what it asks the service for.
+namespace velquarin::tool {
+namespace {
+
+using velquarin::testing::drivesOfJson;
+using velquarin::testing::FakeDriveEntry;
+using velquarin::testing::FakeDriveSystem;
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ToolRun runTool(FakeDriveSystem& system, const std::vector<std::string>& arguments,
+    std::function<std::unique_ptr<DriveDetails>()> details = {})
+{
+    const ToolServiceFactory create = [&] { return ToolService{system.factory()(), details ? details() : nullptr}; };
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runDrivesTool(arguments, create, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// Every kind, the one unknown value the service gives and one it should not.
+std::vector<FakeDriveEntry> everyKind()
+{
+    return {
+        {FixedDrive, "C", -1985229329},
+        {OpticalDrive, "D", 5},
+        {NetworkDrive, "E", 7},
+        {FixedDrive, "F", 0},
+        {RamDisk, "G", 1234},
+        {RemovableDrive, "H", 99},
+        {UnknownDrive, "I", 1},
+        {42, "J", 2},
+    };
+}
+
+std::vector<std::string> callsStartingWith(const FakeDriveSystem& system, const std::string& start)
+{
+    std::vector<std::string> found;
+    std::copy_if(system.calls().begin(), system.calls().end(), std::back_inserter(found),
+        [&](const std::string& call) { return call.rfind(start, 0) == 0; });
+    return found;
+}
+
+TEST(DrivesTool, TableListsEveryDriveInTheServicesOrderWithSerialsOfFixedDrivesOnly)
+{
+    FakeDriveSystem system(everyKind());
+    const auto run = runTool(system, {});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+        "DRIVE  KIND       SERIAL       HEX\n"
+        "C      fixed      -1985229329  89AB-CDEF\n"
+        "D      optical\n"
+        "E      network\n"
+        "F      fixed      0            0000-0000\n"
+        "G      RAM disk\n"
+        "H      removable\n"
+        "I      unknown\n"
+        "J      unknown\n");
+    // A dead network share or an empty optical drive is never touched.
+    EXPECT_EQ(
+        callsStartingWith(system, "SerialNumber"), (std::vector<std::string>{"SerialNumber #0", "SerialNumber #3"}));
+    EXPECT_EQ(system.liveHandles(), 0);
+}
+
+TEST(DrivesTool, AllReadsTheSerialOfEveryDrive)
+{
+    FakeDriveSystem system(everyKind());
+    const auto run = runTool(system, {"--all"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+        "DRIVE  KIND       SERIAL       HEX\n"
+        "C      fixed      -1985229329  89AB-CDEF\n"
+        "D      optical    5            0000-0005\n"
+        "E      network    7            0000-0007\n"
+        "F      fixed      0            0000-0000\n"
+        "G      RAM disk   1234         0000-04D2\n"
+        "H      removable  99           0000-0063\n"
+        "I      unknown    1            0000-0001\n"
+        "J      unknown    2            0000-0002\n");
+    EXPECT_EQ(callsStartingWith(system, "SerialNumber").size(), everyKind().size());
+}
+
+TEST(DrivesTool, NoDrivesIsTheHeadingAlone)
+{
+    FakeDriveSystem system({});
+    EXPECT_EQ(runTool(system, {}).out, "DRIVE  KIND  SERIAL  HEX\n");
+    FakeDriveSystem again({});
+    const auto json = runTool(again, {"--json"});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(drivesOfJson(json.out), "\n");
+}
+
+TEST(DrivesTool, JsonHoldsTheSameDrivesForScripts)
+{
+    FakeDriveSystem system(everyKind());
+    const auto run = runTool(system, {"--json"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(drivesOfJson(run.out),
+        R"({"driveType": 2, "kind": "fixed", "letter": "C", "serial": -1985229329, "serialHex": "89AB-CDEF"}
+{"driveType": 4, "kind": "optical", "letter": "D", "serial": null, "serialHex": null}
+{"driveType": 3, "kind": "network", "letter": "E", "serial": null, "serialHex": null}
+{"driveType": 2, "kind": "fixed", "letter": "F", "serial": 0, "serialHex": "0000-0000"}
+{"driveType": 5, "kind": "RAM disk", "letter": "G", "serial": null, "serialHex": null}
+{"driveType": 1, "kind": "removable", "letter": "H", "serial": null, "serialHex": null}
+{"driveType": 0, "kind": "unknown", "letter": "I", "serial": null, "serialHex": null}
+{"driveType": 42, "kind": "unknown", "letter": "J", "serial": null, "serialHex": null}
+)");
+    EXPECT_EQ(callsStartingWith(system, "SerialNumber").size(), 2u);
+
+    FakeDriveSystem all(everyKind());
+    const auto withAll = runTool(all, {"--json", "--all"});
+    EXPECT_EQ(velquarin::testing::evaluateJson(withAll.out, "[d['serial'] for d in j['drives']]"),
+        "[-1985229329, 5, 7, 0, 1234, 99, 1, 2]\n");
+}
+
+// The single-drive form prints what the window's field would show: the same
+// text as the window's lookup gives, whatever the service reports.
+TEST(DrivesTool, OneLetterPrintsWhatTheWindowWouldShow)
+{
+    const std::vector<std::vector<FakeDriveEntry>> systems = {
+        everyKind(),
+        {},
+        {{FixedDrive, "D", 17}},
+        {{NetworkDrive, "C", 3}, {RamDisk, "D", 4}},
+        {{FixedDrive, "c", 1}, {FixedDrive, "d", 2}},
+        // A letter reported twice: the last fixed one wins.
+        {{FixedDrive, "C", 1}, {FixedDrive, "C", 2}, {OpticalDrive, "C", 3}, {FixedDrive, "D", 4}},
+        {{FixedDrive, "E", 1}, {FixedDrive, "C", std::numeric_limits<std::int32_t>::min()}},
+    };
+    for (const auto& drives : systems) {
+        FakeDriveSystem window(drives);
+        const auto shown = DriveSerialLookup(window.factory())();
+        for (const auto& [letter, serial] : {std::pair{"C", shown.c}, std::pair{"D", shown.d}}) {
+            FakeDriveSystem tool(drives);
+            const auto run = runTool(tool, {letter});
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.out, serialText(serial) + "\n") << "drive " << letter << " of " << drives.size();
+        }
+    }
+}
+
+TEST(DrivesTool, OneLetterAsksOnlyThatDriveForItsKindAndSerial)
+{
+    FakeDriveSystem fixed(everyKind());
+    EXPECT_EQ(runTool(fixed, {"f:"}).out, "0\n");
+    EXPECT_EQ(callsStartingWith(fixed, "DriveType"), (std::vector<std::string>{"DriveType #3"}));
+    EXPECT_EQ(callsStartingWith(fixed, "SerialNumber"), (std::vector<std::string>{"SerialNumber #3"}));
+
+    FakeDriveSystem optical(everyKind());
+    EXPECT_EQ(runTool(optical, {"D"}).out, "\n") << "not fixed: the window's field stays empty";
+    EXPECT_TRUE(callsStartingWith(optical, "SerialNumber").empty());
+
+    FakeDriveSystem all(everyKind());
+    EXPECT_EQ(runTool(all, {"--all", "D"}).out, "5\n");
+    EXPECT_EQ(callsStartingWith(all, "SerialNumber"), (std::vector<std::string>{"SerialNumber #1"}));
+
+    FakeDriveSystem missing(everyKind());
+    const auto run = runTool(missing, {"Q", "--all"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "\n");
+    EXPECT_TRUE(callsStartingWith(missing, "DriveType").empty());
+
+    FakeDriveSystem json(everyKind());
+    EXPECT_EQ(drivesOfJson(runTool(json, {"--json", "E"}).out),
+        R"({"driveType": 3, "kind": "network", "letter": "E", "serial": null, "serialHex": null})"
+        "\n");
+}
+
+// A failure at any call of the service ends the run with the window's message
+// box text, nothing on standard output, and every handle released.
+TEST(DrivesTool, ServiceFailureAtAnyCallGivesTheErrorAndStatus1)
+{
+    const std::vector<std::vector<std::string>> commandLines = {{"--all"}, {"--json"}, {"D", "--all"}, {"C"}};
+    for (const auto& arguments : commandLines) {
+        FakeDriveSystem complete(everyKind());
+        ASSERT_EQ(runTool(complete, arguments).status, 0);
+        const auto calls = complete.calls();
+        for (std::size_t index = 0; index < calls.size(); ++index) {
+            FakeDriveSystem system(everyKind());
+            system.failAtCall(index);
+            const auto run = runTool(system, arguments);
+            EXPECT_EQ(run.status, 1) << calls[index];
+            EXPECT_EQ(run.out, "") << calls[index];
+            EXPECT_EQ(run.err, "Error failure: injected at " + calls[index] + "\n");
+            EXPECT_EQ(system.liveHandles(), 0) << calls[index];
+        }
+    }
+}
+
+TEST(DrivesTool, UsageErrorGivesTheUsageOnStandardErrorAndStatus2WithoutTheService)
+{
+    for (const std::vector<std::string>& arguments :
+        {std::vector<std::string>{"--bogus"}, {"C", "D"}, {"CC"}, {"--json", "-x"}}) {
+        FakeDriveSystem system(everyKind());
+        const auto run = runTool(system, arguments);
+        EXPECT_EQ(run.status, 2) << arguments.back();
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("velquarin-drives: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find("\n" + usageText()), std::string::npos) << run.err;
+        EXPECT_TRUE(system.calls().empty()) << "the service was created";
+    }
+    FakeDriveSystem system(everyKind());
+    EXPECT_EQ(runTool(system, {"--bogus"}).err,
+        "velquarin-drives: unknown option '--bogus'\n"
+        "Usage: velquarin-drives [--all] [--json] [LETTER]\n"
+        "Try 'velquarin-drives --help' for more information.\n");
+}
+
+TEST(DrivesTool, HelpAndVersionGoToStandardOutputWithoutTheService)
+{
+    for (const auto& [argument, text] : {std::pair{"--help", helpText()}, std::pair{"-V", versionText()}}) {
+        FakeDriveSystem system(everyKind());
+        const auto run = runTool(system, {argument, "--bogus"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, text);
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(system.calls().empty());
+    }
+}
+
+// A stream whose every write fails, as standard output on a full disk.
+class FullDevice : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(DrivesTool, OutputThatCannotBeWrittenIsAFailure)
+{
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"C"}, {"--help"}}) {
+        FakeDriveSystem system(everyKind());
+        FullDevice full;
+        std::ostream out(&full);
+        std::ostringstream err;
+        const ToolServiceFactory create = [&] { return ToolService{system.factory()(), nullptr}; };
+        EXPECT_EQ(runDrivesTool(arguments, create, out, err), 1);
+        EXPECT_EQ(err.str(), "velquarin-drives: cannot write to standard output\n");
+    }
+}
+
+// Details as a platform adds them: two columns, one of which a drive may lack,
+// with texts from the system that are anything but tidy.
+class FakeDetails final : public DriveDetails {
+public:
+    explicit FakeDetails(std::vector<std::string>& asked)
+        : asked_(asked)
+    {
+    }
+
+    const std::vector<Column>& columns() const override { return columns_; }
+
+    std::vector<std::optional<std::string>> valuesOf(const DriveRow& row) override
+    {
+        asked_.push_back(row.letter + (row.serial ? " with serial" : " without serial"));
+        if (row.letter == "C")
+            return {"ext4", "/"};
+        if (row.letter == "D")
+            return {std::nullopt, "/media/cd\n\x1b[2Jrom \"x\""};
+        return {"bad\xff", std::nullopt};
+    }
+
+private:
+    std::vector<std::string>& asked_;
+    std::vector<Column> columns_{{"FSTYPE", "fsType"}, {"MOUNTPOINT", "mountPoint"}};
+};
+
+TEST(DrivesTool, PlatformDetailsAreMoreColumnsAndMembers)
+{
+    const std::vector<FakeDriveEntry> drives{{FixedDrive, "C", 1}, {OpticalDrive, "D", 2}, {NetworkDrive, "E", 3}};
+    std::vector<std::string> asked;
+    const auto details = [&] { return std::make_unique<FakeDetails>(asked); };
+
+    FakeDriveSystem table(drives);
+    EXPECT_EQ(runTool(table, {}, details).out,
+        "DRIVE  KIND     SERIAL  HEX        FSTYPE   MOUNTPOINT\n"
+        "C      fixed    1       0000-0001  ext4     /\n"
+        "D      optical                              /media/cd\\x0a\\x1b[2Jrom \"x\"\n"
+        "E      network                     bad\\xff\n");
+    EXPECT_EQ(asked, (std::vector<std::string>{"C with serial", "D without serial", "E without serial"}));
+
+    FakeDriveSystem json(drives);
+    EXPECT_EQ(drivesOfJson(runTool(json, {"--json", "--all"}, details).out),
+        R"({"driveType": 2, "fsType": "ext4", "kind": "fixed", "letter": "C", "mountPoint": "/", "serial": 1, "serialHex": "0000-0001"}
+{"driveType": 4, "fsType": null, "kind": "optical", "letter": "D", "mountPoint": "/media/cd\n\u001b[2Jrom \"x\"", "serial": 2, "serialHex": "0000-0002"}
+{"driveType": 3, "fsType": "bad\\xff", "kind": "network", "letter": "E", "mountPoint": null, "serial": 3, "serialHex": "0000-0003"}
+)");
+
+    asked.clear();
+    FakeDriveSystem single(drives);
+    EXPECT_EQ(runTool(single, {"C"}, details).out, "1\n");
+    EXPECT_TRUE(asked.empty()) << "the single-drive form prints the serial alone";
+}
+
+} // namespace
+} // namespace velquarin::tool
