@@ -21,6 +21,7 @@ windows_packages=(
     g++-mingw-w64-i686-win32 binutils-mingw-w64-i686
     wine wine32:i386
     xvfb xauth openbox x11-utils xdotool imagemagick
+    groff-base
 )
 # What the tests, benchmarks and package checks need beyond both.
 test_packages=(
@@ -30,6 +31,7 @@ test_packages=(
     lintian clang-format
     g++-mingw-w64-i686-posix python3
     clang libclang-rt-14-dev
+    man-db
 )
 
 packages=()

@@ -12,7 +12,7 @@ runs=$VELQUARIN_WINE_PREFIX.runs
 rm -rf "$runs"
 mkdir -p "$runs"
 
-windows_path() { printf 'Z:%s' "$(readlink -f "$1" | tr / '\\')"; }
+windows_path() { printf 'Z:%s' "$(readlink -f "$1" | tr / "\\\\")"; }
 batch=$runs/runs.bat
 printf '@echo off\r\n' >"$batch"
 # case NAME ARG...: one run of the program in the batch file.
