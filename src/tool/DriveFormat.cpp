@@ -10,15 +10,15 @@ namespace {
 
 void appendTableLine(std::string& out, const std::vector<std::string>& cells, const std::vector<std::size_t>& widths)
 {
-    std::string line;
-    for (std::size_t column = 0; column < cells.size(); ++column) {
+    // No padding after the last cell that shows something.
+    auto shown = cells.size();
+    while (shown > 0 && cells[shown - 1].empty())
+        --shown;
+    for (std::size_t column = 0; column < shown; ++column) {
         if (column > 0)
-            line.append(widths[column - 1] - textWidth(cells[column - 1]) + 2, ' ');
-        line += cells[column];
+            out.append(widths[column - 1] - textWidth(cells[column - 1]) + 2, ' ');
+        out += cells[column];
     }
-    // No blanks at the end of a line whose last cells are empty.
-    line.erase(line.find_last_not_of(' ') + 1);
-    out += line;
     out += '\n';
 }
 

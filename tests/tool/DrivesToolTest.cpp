@@ -274,7 +274,7 @@ public:
         if (row.letter == "C")
             return {"ext4", "/"};
         if (row.letter == "D")
-            return {std::nullopt, "/media/cd\n\x1b[2Jrom \"x\""};
+            return {std::nullopt, "/media/cd\n\x1b[2Jrom \"x\" "};
         return {"bad\xff", std::nullopt};
     }
 
@@ -293,14 +293,14 @@ TEST(DrivesTool, PlatformDetailsAreMoreColumnsAndMembers)
     EXPECT_EQ(runTool(table, {}, details).out,
         "DRIVE  KIND     SERIAL  HEX        FSTYPE   MOUNTPOINT\n"
         "C      fixed    1       0000-0001  ext4     /\n"
-        "D      optical                              /media/cd\\x0a\\x1b[2Jrom \"x\"\n"
+        "D      optical                              /media/cd\\x0a\\x1b[2Jrom \"x\" \n"
         "E      network                     bad\\xff\n");
     EXPECT_EQ(asked, (std::vector<std::string>{"C with serial", "D without serial", "E without serial"}));
 
     FakeDriveSystem json(drives);
     EXPECT_EQ(drivesOfJson(runTool(json, {"--json", "--all"}, details).out),
         R"({"driveType": 2, "fsType": "ext4", "kind": "fixed", "letter": "C", "mountPoint": "/", "serial": 1, "serialHex": "0000-0001"}
-{"driveType": 4, "fsType": null, "kind": "optical", "letter": "D", "mountPoint": "/media/cd\n\u001b[2Jrom \"x\"", "serial": 2, "serialHex": "0000-0002"}
+{"driveType": 4, "fsType": null, "kind": "optical", "letter": "D", "mountPoint": "/media/cd\n\u001b[2Jrom \"x\" ", "serial": 2, "serialHex": "0000-0002"}
 {"driveType": 3, "fsType": "bad\\xff", "kind": "network", "letter": "E", "mountPoint": null, "serial": 3, "serialHex": "0000-0003"}
 )");
 
