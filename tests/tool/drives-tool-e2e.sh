@@ -11,18 +11,8 @@ probe=${2:?} python=${3:?} version=${4:?}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-failures=0
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok   $what"
-    else
-        echo "FAIL $what" >&2
-        failures=$((failures + 1))
-    fi
-}
-equals() { [ "$1" = "$2" ] || { echo "     got '$1', expected '$2'" >&2; return 1; }; }
+# shellcheck source=SCRIPTDIR/checks.sh
+. "$here/checks.sh"
 
 # run NAME ARGS...: standard output, standard error and exit status to files.
 run() {

@@ -25,18 +25,8 @@ case_of() {
     printf 'echo %%ERRORLEVEL%% >"%s\\%s.status"\r\n' "$folder" "$name" >>"$batch"
 }
 
-failures=0
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok   $what"
-    else
-        echo "FAIL $what" >&2
-        failures=$((failures + 1))
-    fi
-}
-equals() { [ "$1" = "$2" ] || { echo "     got '$1', expected '$2'" >&2; return 1; }; }
+# shellcheck source=SCRIPTDIR/../checks.sh
+. "$(dirname "$0")/../checks.sh"
 # Console output ends its lines with CR LF; Wine adds notes of its own to
 # standard error, each starting with "wine:".
 out() { tr -d '\r' <"$runs/$1.out"; }

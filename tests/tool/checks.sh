@@ -1,0 +1,16 @@
+# shellcheck shell=bash
+# Sourced by the velquarin-drives scripts: named checks that count failures.
+# check WHAT COMMAND...: runs COMMAND, says ok or FAIL with WHAT.
+# equals GOT EXPECTED: true when both are the same text, else says both.
+failures=0
+check() {
+    local what=$1
+    shift
+    if "$@"; then
+        echo "ok   $what"
+    else
+        echo "FAIL $what" >&2
+        failures=$((failures + 1))
+    fi
+}
+equals() { [ "$1" = "$2" ] || { echo "     got '$1', expected '$2'" >&2; return 1; }; }
