@@ -71,10 +71,11 @@ dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./md5sums >"$scratch/md5sums"
 [ "$(wc -l <"$scratch/md5sums")" = "$(cd "$scratch/data" && find . -type f | wc -l)" ] || fail "md5sums misses files"
 
 # Stripped, and without the compilers' .comment.
-program=$scratch/data/usr/bin/velquarin
-sections=$(readelf --section-headers --wide "$program")
-grep -q ' \.symtab ' <<<"$sections" && fail "packaged program is not stripped"
-grep -q ' \.comment ' <<<"$sections" && fail "packaged program keeps .comment"
+for program in "$scratch"/data/usr/bin/*; do
+    sections=$(readelf --section-headers --wide "$program")
+    grep -q ' \.symtab ' <<<"$sections" && fail "packaged $(basename "$program") is not stripped"
+    grep -q ' \.comment ' <<<"$sections" && fail "packaged $(basename "$program") keeps .comment"
+done
 
 [ "$failures" -eq 0 ] && echo "$(basename "$deb") complete, lintian clean"
 exit $((failures > 0))

@@ -32,10 +32,10 @@ for path in "${expected[@]}"; do
 done
 [ -x "$root/bin/velquarin" ] || fail "bin/velquarin is not executable"
 
-# The program rwxr-xr-x, every other file rw-r--r--.
+# The programs rwxr-xr-x, every other file rw-r--r--.
 while read -r mode path; do
     want=644
-    [ "$path" = bin/velquarin ] && want=755
+    [[ $path == bin/* ]] && want=755
     [ "$mode" = "$want" ] || fail "$path has mode $mode, not $want, under umask 077"
 done < <(cd "$root" && find . -type f -printf '%m %P\n')
 

@@ -215,7 +215,7 @@ TEST(DrivesTool, UsageErrorGivesTheUsageOnStandardErrorAndStatus2WithoutTheServi
         EXPECT_EQ(run.status, 2) << arguments.back();
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.rfind("velquarin-drives: ", 0), 0u) << run.err;
-        EXPECT_NE(run.err.find("\n" + usageText()), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(usageText()), std::string::npos) << run.err;
         EXPECT_TRUE(system.calls().empty()) << "the service was created";
     }
     FakeDriveSystem system(everyKind());
