@@ -5,7 +5,6 @@
 #include "tool/ToolArguments.h"
 
 #include <exception>
-#include <ostream>
 
 namespace velquarin::tool {
 namespace {
@@ -26,50 +25,55 @@ std::string listingText(const ToolOptions& options, const ToolServiceFactory& cr
     return options.json ? driveJson(rows, columns) : driveTable(rows, columns);
 }
 
-int written(std::ostream& out, std::ostream& err, const std::string& text, int status)
+ToolResult failure(std::string message)
 {
-    out << text;
-    out.flush();
-    if (!out) {
-        err << programName << ": cannot write to standard output\n";
-        return exitFailure;
-    }
-    return status;
+    return {exitFailure, {}, std::move(message) + "\n"};
+}
+
+bool writeAll(std::FILE* stream, const std::string& text)
+{
+    const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    return std::fflush(stream) == 0 && written;
 }
 
 } // namespace
 
-int runDrivesTool(std::span<const std::string> arguments, const ToolServiceFactory& createService, std::ostream& out,
-    std::ostream& err)
+ToolResult runDrivesTool(std::span<const std::string> arguments, const ToolServiceFactory& createService)
 {
     ToolOptions options;
     try {
         options = parseToolArguments(arguments);
     } catch (const UsageError& error) {
-        err << programName << ": " << error.what() << "\n"
-            << usageText() << "Try '" << programName << " --help' for more information.\n";
-        return exitUsage;
+        return {exitUsage, {},
+            std::string(programName) + ": " + error.what() + "\n" + usageText() + "Try '" + std::string(programName)
+                + " --help' for more information.\n"};
     }
     switch (options.action) {
     case ToolOptions::Action::Help:
-        return written(out, err, helpText(), exitSuccess);
+        return {exitSuccess, helpText(), {}};
     case ToolOptions::Action::Version:
-        return written(out, err, versionText(), exitSuccess);
+        return {exitSuccess, versionText(), {}};
     case ToolOptions::Action::List:
         break;
     }
 
-    std::string text;
     try {
-        text = listingText(options, createService);
+        return {exitSuccess, listingText(options, createService), {}};
     } catch (const DriveServiceError& error) {
-        err << error.what() << "\n";
-        return exitFailure;
+        return failure(error.what());
     } catch (const std::exception& error) {
-        err << programName << ": " << error.what() << "\n";
+        return failure(std::string(programName) + ": " + error.what());
+    }
+}
+
+int printToolResult(const ToolResult& result, std::FILE* out, std::FILE* err)
+{
+    if (!writeAll(out, result.out)) {
+        writeAll(err, std::string(programName) + ": cannot write to standard output\n");
         return exitFailure;
     }
-    return written(out, err, text, exitSuccess);
+    writeAll(err, result.err);
+    return result.status;
 }
 
 } // namespace velquarin::tool

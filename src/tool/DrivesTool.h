@@ -3,8 +3,8 @@
 #include "drives/DriveInfoService.h"
 #include "tool/DriveListing.h"
 
+#include <cstdio>
 #include <functional>
-#include <iosfwd>
 #include <memory>
 #include <span>
 #include <string>
@@ -24,12 +24,23 @@ inline constexpr int exitSuccess = 0;
 inline constexpr int exitFailure = 1;
 inline constexpr int exitUsage = 2;
 
-// velquarin-drives: reads the arguments after the program's name, asks the
-// service, prints the result to out and returns the exit status. A usage
-// error goes to err with the usage (status 2), before the service is created;
-// a failure of the service as the window's message box names it, "Error N:
-// description" (status 1). Nothing reaches out unless the whole list was read.
-int runDrivesTool(std::span<const std::string> arguments, const ToolServiceFactory& createService, std::ostream& out,
-    std::ostream& err);
+// What one run gives: the exit status and the texts for standard output and
+// standard error.
+struct ToolResult {
+    int status = exitSuccess;
+    std::string out;
+    std::string err;
+};
+
+// velquarin-drives: reads the arguments after the program's name and asks the
+// service. A usage error gives the usage (status 2), before the service is
+// created; a failure of the service gives the window's message box text,
+// "Error N: description" (status 1), and no output: there is output only when
+// the whole list was read.
+ToolResult runDrivesTool(std::span<const std::string> arguments, const ToolServiceFactory& createService);
+
+// Writes the result and gives the program's exit status: 1, with a note on
+// err, when out cannot take it all (a full disk, a closed pipe).
+int printToolResult(const ToolResult& result, std::FILE* out, std::FILE* err);
 
 } // namespace velquarin::tool

@@ -1,7 +1,5 @@
 #include "tool/ToolArguments.h"
 
-#include <cctype>
-
 namespace velquarin::tool {
 namespace {
 
@@ -11,10 +9,12 @@ std::optional<std::string> driveLetterOf(const std::string& argument)
     const bool shaped = argument.size() == 1 || (argument.size() == 2 && argument[1] == ':');
     if (!shaped)
         return std::nullopt;
-    const auto first = static_cast<unsigned char>(argument[0]);
-    if (first > 0x7f || !std::isalpha(first))
-        return std::nullopt;
-    return std::string(1, static_cast<char>(std::toupper(first)));
+    const char first = argument[0];
+    if (first >= 'a' && first <= 'z')
+        return std::string(1, static_cast<char>(first - 'a' + 'A'));
+    if (first >= 'A' && first <= 'Z')
+        return std::string(1, first);
+    return std::nullopt;
 }
 
 } // namespace

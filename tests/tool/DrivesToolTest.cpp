@@ -8,8 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
-#include <streambuf>
+#include <cstdio>
 
 // The front end over a recording fake service: what it prints, which exit
 // status it gives and what it asks the service for.
@@ -20,20 +19,11 @@ using velquarin::testing::drivesOfJson;
 using velquarin::testing::FakeDriveEntry;
 using velquarin::testing::FakeDriveSystem;
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-ToolRun runTool(FakeDriveSystem& system, const std::vector<std::string>& arguments,
+ToolResult runTool(FakeDriveSystem& system, const std::vector<std::string>& arguments,
     std::function<std::unique_ptr<DriveDetails>()> details = {})
 {
     const ToolServiceFactory create = [&] { return ToolService{system.factory()(), details ? details() : nullptr}; };
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = runDrivesTool(arguments, create, out, err);
-    return {status, out.str(), err.str()};
+    return runDrivesTool(arguments, create);
 }
 
 // Every kind, the one unknown value the service gives and one it should not.
@@ -237,23 +227,39 @@ TEST(DrivesTool, HelpAndVersionGoToStandardOutputWithoutTheService)
     }
 }
 
-// A stream whose every write fails, as standard output on a full disk.
-class FullDevice : public std::streambuf {
-protected:
-    int_type overflow(int_type) override { return traits_type::eof(); }
-    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
-};
+// What printToolResult wrote to a stream, and the status it gave.
+std::string contentOf(std::FILE* stream)
+{
+    std::rewind(stream);
+    std::string text;
+    for (int character = std::fgetc(stream); character != EOF; character = std::fgetc(stream))
+        text += static_cast<char>(character);
+    std::fclose(stream);
+    return text;
+}
 
+TEST(DrivesTool, PrintingWritesOutputAndErrorAndGivesTheStatus)
+{
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_TRUE(out && err);
+    EXPECT_EQ(printToolResult({2, "listed\n", "usage\n"}, out, err), 2);
+    EXPECT_EQ(contentOf(out), "listed\n");
+    EXPECT_EQ(contentOf(err), "usage\n");
+}
+
+// Standard output on a full disk: the listing is lost, and that is a failure.
 TEST(DrivesTool, OutputThatCannotBeWrittenIsAFailure)
 {
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"C"}, {"--help"}}) {
         FakeDriveSystem system(everyKind());
-        FullDevice full;
-        std::ostream out(&full);
-        std::ostringstream err;
+        std::FILE* full = std::fopen("/dev/full", "w");
+        std::FILE* err = std::tmpfile();
+        ASSERT_TRUE(full && err);
         const ToolServiceFactory create = [&] { return ToolService{system.factory()(), nullptr}; };
-        EXPECT_EQ(runDrivesTool(arguments, create, out, err), 1);
-        EXPECT_EQ(err.str(), "velquarin-drives: cannot write to standard output\n");
+        EXPECT_EQ(printToolResult(runDrivesTool(arguments, create), full, err), 1);
+        std::fclose(full);
+        EXPECT_EQ(contentOf(err), "velquarin-drives: cannot write to standard output\n");
     }
 }
 

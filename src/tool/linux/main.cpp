@@ -2,11 +2,11 @@
 #include "tool/DrivesTool.h"
 #include "tool/ToolArguments.h"
 
-#include <iostream>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
     using namespace velquarin;
     const auto createService = [] { return tool::ToolService{std::make_unique<LinuxDriveService>(), nullptr}; };
-    return tool::runDrivesTool(tool::argumentsOf(argc, argv), createService, std::cout, std::cerr);
+    return tool::printToolResult(tool::runDrivesTool(tool::argumentsOf(argc, argv), createService), stdout, stderr);
 }

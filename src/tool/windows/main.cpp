@@ -6,21 +6,22 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <exception>
-#include <iostream>
 
 int main(int argc, char** argv)
 {
     using namespace velquarin;
     // Descriptions of failures come from the system as UTF-8.
     const win32::ConsoleOutputCodePage utf8(CP_UTF8);
+    tool::ToolResult result;
     try {
         const com::ComApartment apartment;
         const auto createService = [] { return tool::ToolService{createFileSystemObjectService(), nullptr}; };
-        return tool::runDrivesTool(tool::argumentsOf(argc, argv), createService, std::cout, std::cerr);
+        result = tool::runDrivesTool(tool::argumentsOf(argc, argv), createService);
     } catch (const std::exception& error) {
         // Only entering the apartment throws here.
-        std::cerr << error.what() << "\n";
-        return tool::exitFailure;
+        result = {tool::exitFailure, {}, std::string(error.what()) + "\n"};
     }
+    return tool::printToolResult(result, stdout, stderr);
 }
