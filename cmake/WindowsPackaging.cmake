@@ -1,6 +1,7 @@
 # The download for Windows users: `cpack -G ZIP` in the windows build folder
-# packs what `cmake --install` installs (Velquarin.exe, README.txt and
-# LICENSE.txt) into Velquarin-VERSION-win32.zip, in one folder of that name.
+# packs what `cmake --install` installs (Velquarin.exe, README.txt,
+# LICENSE.txt, and velquarin-drives.exe with its manual velquarin-drives.txt)
+# into Velquarin-VERSION-win32.zip, in one folder of that name.
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Velquarin)
 set(CPACK_PACKAGE_VENDOR "Tolbrena")

@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
-# Velquarin.exe is a 32-bit GUI program that loads on Windows XP SP3 and
-# later: its header says Windows 5.1, and it imports, by name, only functions
-# that XP has (windows-xp-sp3-imports.txt), so no DLL beyond Windows' own.
-# Usage: check-pe-image.sh OBJDUMP Velquarin.exe
+# A program of the project is a 32-bit GUI (or console) program that loads on
+# Windows XP SP3 and later: its header says Windows 5.1, and it imports, by
+# name, only functions that XP has (windows-xp-sp3-imports.txt), so no DLL
+# beyond Windows' own.
+# Usage: check-pe-image.sh OBJDUMP PROGRAM.exe [gui|console]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-objdump=$1 exe=$2
+objdump=$1 exe=$2 subsystem=${3:-gui}
 headers=$("$objdump" -p "$exe")
 status=0
 fail() { echo "$*" >&2; status=1; }
 
 grep -q 'file format pei-i386' <<<"$headers" || fail "not PE32 for i386"
-grep -Eq '^Subsystem[[:space:]]+00000002' <<<"$headers" || fail "not the GUI subsystem"
+case $subsystem in
+    gui) subsystem_number=00000002 ;;
+    console) subsystem_number=00000003 ;;
+    *) echo "check-pe-image: no subsystem '$subsystem'" >&2; exit 2 ;;
+esac
+grep -Eq "^Subsystem[[:space:]]+$subsystem_number" <<<"$headers" || fail "not the $subsystem subsystem"
 for field in OSystemVersion SubsystemVersion; do
     major=$(awk -v f="Major$field" '$1 == f {print $2}' <<<"$headers")
     minor=$(awk -v f="Minor$field" '$1 == f {print $2}' <<<"$headers")

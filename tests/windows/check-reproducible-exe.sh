@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Velquarin.exe is the same file, byte for byte, when built again later from
-# a copy of the sources in another folder into another build folder: no
-# build time, checksum drift or build path gets into it, and its PE time
-# stamp is the build's time stamp (SOURCE_DATE_EPOCH).
-# Usage: check-reproducible-exe.sh SOURCE_FOLDER Velquarin.exe SOURCE_DATE_EPOCH
+# A Windows program of the project (Velquarin.exe, velquarin-drives.exe) is
+# the same file, byte for byte, when built again later from a copy of the
+# sources in another folder into another build folder: no build time,
+# checksum drift or build path gets into it, and its PE time stamp is the
+# build's time stamp (SOURCE_DATE_EPOCH).
+# Usage: check-reproducible-exe.sh SOURCE_FOLDER PROGRAM.exe SOURCE_DATE_EPOCH
 set -euo pipefail
 source=$1 built=$2 epoch=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/velquarin-again.XXXXXX")
@@ -27,9 +28,10 @@ tar -C "$source" --exclude=./build --exclude=./.git -cf - . | tar -C "$copy" -xf
 SOURCE_DATE_EPOCH=$epoch cmake -G Ninja -S "$copy" -B "$work/elsewhere/build-again" \
     -DCMAKE_TOOLCHAIN_FILE="$copy/cmake/mingw-w64-i686.cmake" -DCMAKE_BUILD_TYPE=Release >"$work/configure.log" 2>&1 \
     || { cat "$work/configure.log" >&2; exit 1; }
-cmake --build "$work/elsewhere/build-again" --target Velquarin >"$work/build.log" 2>&1 \
+program=$(basename "$built")
+cmake --build "$work/elsewhere/build-again" --target "${program%.exe}" >"$work/build.log" 2>&1 \
     || { cat "$work/build.log" >&2; exit 1; }
-again=$work/elsewhere/build-again/src/window/win32/Velquarin.exe
+again=$(find "$work/elsewhere/build-again/src" -name "$program" -type f)
 if ! cmp "$built" "$again"; then
     cmp -l "$built" "$again" | head -n 20 >&2
     exit 1
