@@ -92,6 +92,15 @@ std::unique_ptr<Drive> LinuxDriveService::GetDrive(const std::string& letter)
     return std::make_unique<LinuxDrive>(table, *volume);
 }
 
+std::optional<LinuxDriveFacts> LinuxDriveService::factsOf(const std::string& letter)
+{
+    const auto& table = volumes();
+    const LinuxVolume* volume = table->volumeLettered(letter);
+    if (!volume)
+        return std::nullopt;
+    return LinuxDriveFacts{volume->mountPoint, volume->fsType, volume->source, table->lastSerialSource(*volume)};
+}
+
 DriveInfoServiceFactory linuxDriveServiceFactory(LinuxSystemRoots roots)
 {
     return [roots = std::move(roots)]() -> std::unique_ptr<DriveInfoService> {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "drives/DriveInfoService.h"
+#include "drives/linux/LinuxDriveFacts.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace velquarin {
@@ -30,6 +32,10 @@ public:
 
     std::unique_ptr<DriveCollection> Drives() override;
     std::unique_ptr<Drive> GetDrive(const std::string& letter) override;
+
+    // Linux only, beyond the shared interface, from the same reading: the
+    // facts of the drive with this letter ("C", not "c:"), or nothing.
+    std::optional<LinuxDriveFacts> factsOf(const std::string& letter);
 
 private:
     const std::shared_ptr<LinuxVolumeTable>& volumes();

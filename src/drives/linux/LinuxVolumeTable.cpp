@@ -226,6 +226,7 @@ LinuxVolumeTable::LinuxVolumeTable(LinuxSystemRoots roots)
     MountWalk walk;
     walkMountTable(roots_.proc / "self/mountinfo", devices, walk);
     volumes_ = letteredVolumes(walk, devices);
+    serialSources_.resize(volumes_.size());
 }
 
 const LinuxVolume* LinuxVolumeTable::volumeLettered(std::string_view letter) const
@@ -250,7 +251,20 @@ VolumeSerial LinuxVolumeTable::serialOf(const LinuxVolume& volume)
 
 std::int32_t LinuxVolumeTable::serialNumberOf(const LinuxVolume& volume)
 {
-    return static_cast<std::int32_t>(serialOf(volume).number);
+    const auto serial = serialOf(volume);
+    serialSources_[indexOf(volume)] = serial.source;
+    return static_cast<std::int32_t>(serial.number);
+}
+
+std::optional<SerialSource> LinuxVolumeTable::lastSerialSource(const LinuxVolume& volume) const
+{
+    return serialSources_[indexOf(volume)];
+}
+
+std::size_t LinuxVolumeTable::indexOf(const LinuxVolume& volume) const
+{
+    // Every volume handed out is one of this reading's.
+    return static_cast<std::size_t>(&volume - volumes_.data());
 }
 
 std::optional<std::uint32_t> LinuxVolumeTable::serialFromUdev(const LinuxVolume& volume)

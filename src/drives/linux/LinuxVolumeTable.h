@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drives/DriveInfoService.h"
+#include "drives/linux/LinuxDriveFacts.h"
 #include "drives/linux/LinuxDriveService.h"
 #include "drives/linux/SysfsBlockDevices.h"
 #include "drives/linux/UdevDatabase.h"
@@ -26,13 +27,6 @@ struct LinuxVolume {
     std::optional<BlockDevice> blockDevice;
     // Whether the path to mountPoint crosses a FUSE or network mount.
     bool mountPointBehindFuseOrNetwork = false;
-};
-
-// Where a volume's serial number came from.
-enum class SerialSource {
-    Udev, // the identifier in udev's record of the device
-    Superblock, // the identifier libblkid read from the device
-    FilesystemId, // the kernel's filesystem id (statfs)
 };
 
 struct VolumeSerial {
@@ -65,16 +59,22 @@ public:
     VolumeSerial serialOf(const LinuxVolume& volume);
 
     // The serial number as Windows reports it: two's complement, negative at
-    // 2^31 and above.
+    // 2^31 and above. Remembers where it came from.
     std::int32_t serialNumberOf(const LinuxVolume& volume);
+
+    // Where serialNumberOf last found the volume's serial number, if it did.
+    std::optional<SerialSource> lastSerialSource(const LinuxVolume& volume) const;
 
 private:
     std::optional<std::uint32_t> serialFromUdev(const LinuxVolume& volume);
     std::optional<std::uint32_t> serialFromSuperblock(const LinuxVolume& volume) const;
     UdevDatabase& udev();
+    std::size_t indexOf(const LinuxVolume& volume) const;
 
     LinuxSystemRoots roots_;
     std::vector<LinuxVolume> volumes_;
+    // One per volume, in the same order.
+    std::vector<std::optional<SerialSource>> serialSources_;
     std::unique_ptr<UdevDatabase> udev_;
 };
 
