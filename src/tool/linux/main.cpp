@@ -1,12 +1,12 @@
-#include "drives/linux/LinuxDriveService.h"
 #include "tool/DrivesTool.h"
 #include "tool/ToolArguments.h"
+#include "tool/linux/LinuxDriveDetails.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    using namespace velquarin;
-    const auto createService = [] { return tool::ToolService{std::make_unique<LinuxDriveService>(), nullptr}; };
-    return tool::printToolResult(tool::runDrivesTool(tool::argumentsOf(argc, argv), createService), stdout, stderr);
+    using namespace velquarin::tool;
+    const auto createService = [] { return linuxToolService(); };
+    return printToolResult(runDrivesTool(argumentsOf(argc, argv), createService), stdout, stderr);
 }
