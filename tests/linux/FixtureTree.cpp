@@ -134,6 +134,21 @@ void FixtureTree::makeExt4Image(const std::string& deviceName, const std::string
     run(std::string(VELQUARIN_MKFS_EXT4) + " -q -F -U " + uuid + " '" + image.string() + "' 1M");
 }
 
+void writeTwoDiskSystem(const FixtureTree& tree)
+{
+    tree.addDisk("sda", 8, 0);
+    tree.addPartition("sda", "sda1", 8, 1);
+    tree.addPartition("sda", "sda2", 8, 2);
+    tree.addDisk("sr0", 11, 0, true);
+    tree.addUdevRecord(8, 1, {"ID_FS_TYPE=ext4", "ID_FS_UUID=f00dcafe-0000-4000-8000-000000000000"});
+    tree.addUdevRecord(8, 2, {"ID_FS_TYPE=vfat", "ID_FS_UUID=0012-3456"});
+    tree.writeMountTable({
+        mountLine(1, "8:1", "/", "ext4", "/dev/sda1"),
+        mountLine(2, "8:2", "/data", "vfat", "/dev/sda2"),
+        mountLine(3, "11:0", "/media/cdrom", "iso9660", "/dev/sr0"),
+    });
+}
+
 std::string mountLine(
     int id, const std::string& device, const std::string& target, const std::string& fsType, const std::string& source)
 {

@@ -47,6 +47,10 @@ private:
     std::filesystem::path base_;
 };
 
+// A small system: C is ext4 and D vfat, both with a udev identifier
+// (F00D-CAFE and 0012-3456), E an optical disc.
+void writeTwoDiskSystem(const FixtureTree& tree);
+
 // A mountinfo line: "ID 1 MAJ:MIN / TARGET rw,relatime - TYPE SOURCE rw".
 std::string mountLine(
     int id, const std::string& device, const std::string& target, const std::string& fsType, const std::string& source);

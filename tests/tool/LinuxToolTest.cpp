@@ -20,26 +20,11 @@ namespace {
 using velquarin::testing::evaluateJson;
 using velquarin::testing::FixtureTree;
 using velquarin::testing::mountLine;
+using velquarin::testing::writeTwoDiskSystem;
 
 ToolResult runOn(const FixtureTree& tree, const std::vector<std::string>& arguments)
 {
     return runDrivesTool(arguments, [roots = tree.roots()] { return linuxToolService(roots); });
-}
-
-// C: ext4 and D: vfat, both with udev records, E: an optical disc.
-void writeTwoDisks(const FixtureTree& tree)
-{
-    tree.addDisk("sda", 8, 0);
-    tree.addPartition("sda", "sda1", 8, 1);
-    tree.addPartition("sda", "sda2", 8, 2);
-    tree.addDisk("sr0", 11, 0, true);
-    tree.addUdevRecord(8, 1, {"ID_FS_TYPE=ext4", "ID_FS_UUID=f00dcafe-0000-4000-8000-000000000000"});
-    tree.addUdevRecord(8, 2, {"ID_FS_TYPE=vfat", "ID_FS_UUID=0012-3456"});
-    tree.writeMountTable({
-        mountLine(1, "8:1", "/", "ext4", "/dev/sda1"),
-        mountLine(2, "8:2", "/data", "vfat", "/dev/sda2"),
-        mountLine(3, "11:0", "/media/cdrom", "iso9660", "/dev/sr0"),
-    });
 }
 
 // Besides those, fixed volumes whose serial comes from the superblock and from
@@ -75,7 +60,7 @@ void writeEverySource(const FixtureTree& tree)
 TEST(LinuxTool, TableShowsWhereEachVolumeIsAndWhereItsSerialCameFrom)
 {
     FixtureTree tree;
-    writeTwoDisks(tree);
+    writeTwoDiskSystem(tree);
     const auto run = runOn(tree, {});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
@@ -135,7 +120,7 @@ TEST(LinuxTool, JsonNamesEveryDetailAndTheSerialsSource)
 TEST(LinuxTool, DeadShareIsNeverTouchedWithoutAll)
 {
     FixtureTree tree;
-    writeTwoDisks(tree);
+    writeTwoDiskSystem(tree);
     tree.writeMountTable({
         mountLine(1, "8:1", "/", "ext4", "/dev/sda1"),
         mountLine(2, "0:80", (tree.base() / "gone/share").string(), "nfs", "server:/export"),

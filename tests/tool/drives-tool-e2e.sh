@@ -11,8 +11,8 @@ probe=${2:?} python=${3:?} version=${4:?}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# shellcheck source=SCRIPTDIR/checks.sh
-. "$here/checks.sh"
+# shellcheck source=SCRIPTDIR/../e2e/checks.sh
+. "$here/../e2e/checks.sh"
 
 # run NAME ARGS...: standard output, standard error and exit status to files.
 run() {

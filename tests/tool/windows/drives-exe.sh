@@ -25,8 +25,8 @@ case_of() {
     printf 'echo %%ERRORLEVEL%% >"%s\\%s.status"\r\n' "$folder" "$name" >>"$batch"
 }
 
-# shellcheck source=SCRIPTDIR/../checks.sh
-. "$(dirname "$0")/../checks.sh"
+# shellcheck source=SCRIPTDIR/../../e2e/checks.sh
+. "$(dirname "$0")/../../e2e/checks.sh"
 # Console output ends its lines with CR LF; Wine adds notes of its own to
 # standard error, each starting with "wine:".
 out() { tr -d '\r' <"$runs/$1.out"; }

@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# Sourced by the velquarin-drives scripts: named checks that count failures.
+# Sourced by end-to-end scripts: named checks that count failures.
 # check WHAT COMMAND...: runs COMMAND, says ok or FAIL with WHAT.
 # equals GOT EXPECTED: true when both are the same text, else says both.
 failures=0
