@@ -40,7 +40,7 @@ struct ToolResult {
 ToolResult runDrivesTool(std::span<const std::string> arguments, const ToolServiceFactory& createService);
 
 // Writes the result and gives the program's exit status: 1, with a note on
-// err, when out cannot take it all (a full disk, a closed pipe).
+// err, when out cannot take it all (a full disk).
 int printToolResult(const ToolResult& result, std::FILE* out, std::FILE* err);
 
 } // namespace velquarin::tool
