@@ -12,6 +12,7 @@ linux_packages=(
     cmake ninja-build g++ pkg-config git
     qt6-base-dev libgl-dev libxcb1-dev
     libmount-dev libblkid-dev libudev-dev
+    libjpeg-dev libpng-dev
     xvfb xauth openbox x11-utils xdotool imagemagick fonts-dejavu-core fontconfig
 )
 # Cross-building the Windows program and running it under Wine (32-bit, from

@@ -1,48 +1,25 @@
 #!/usr/bin/env bash
 # The program's real window under an X server with a window manager: its
 # properties read back with xprop and xwininfo, a screenshot checked pixel by
-# pixel, the numbers copied through the clipboard, activation from another
-# application, closing, and the message box when there is no mount table.
-# Needs DISPLAY (scripts/with-display.sh provides one) and, for the failure
-# case, root. Usage: window-e2e.sh PROGRAM PHOTOGRAPH
+# pixel, the numbers copied through the clipboard and through the fields'
+# context menu, activation from another application, what the window does
+# when the window manager minimises it or makes it full-screen, closing, and
+# the message box when there is no mount table.
+# Needs DISPLAY with openbox (scripts/with-display.sh provides it) and, for the
+# failure case, root. Usage: window-e2e.sh PROGRAM PHOTOGRAPH
 set -euo pipefail
 
 skip=77
 [ -n "${DISPLAY:-}" ] || { echo "SKIP: DISPLAY is not set"; exit "$skip"; }
 
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/e2e/lib.sh
+. "$here/lib.sh"
 program=${1:?usage: window-e2e.sh PROGRAM PHOTOGRAPH}
 photo=${2:?usage: window-e2e.sh PROGRAM PHOTOGRAPH}
-scratch=$(mktemp -d)
+scratch=$e2e_scratch
 export LSAN_OPTIONS="suppressions=$here/lsan-suppressions.txt:print_suppressions=0"
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_FONT_DPI
-
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-failures=0
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok   $what"
-    else
-        echo "FAIL $what" >&2
-        failures=$((failures + 1))
-    fi
-}
-equals() { [ "$1" = "$2" ] || { echo "     got '$1', expected '$2'" >&2; return 1; }; }
-matches() { [[ $1 =~ $2 ]] || { echo "     got '$1', expected /$2/" >&2; return 1; }; }
-near() { local d=$(($1 - $2)); [ "${d#-}" -le "$3" ] || { echo "     got $1, expected $2 +-$3" >&2; return 1; }; }
-
-find_window() { timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
-property() { xprop -id "$1" -notype "$2" | sed -e "s/^$2[^=]*= *//"; }
-geometry() { xwininfo -id "$1" | sed -n "s/^ *$2: *//p"; }
 
 # What the focused field of the active window holds, by select all and copy.
 copy_field() {
@@ -52,9 +29,6 @@ copy_field() {
     sleep 0.2
     xclip -selection clipboard -o
 }
-
-# The colour at a point as "r,g,b".
-pixel() { convert "$1" -crop "1x1+$2+$3" +repage -format '%[fx:round(255*r)],%[fx:round(255*g)],%[fx:round(255*b)]' info:; }
 
 # Left edge and width of the red ink in a rectangle of the image, as "left width".
 red_ink() {
@@ -82,7 +56,7 @@ echo "# the window"
 # Arguments are ignored, Qt's own options too: the window still shows here.
 "$program" -platform offscreen -geometry 10x10+0+0 --unknown >"$scratch/program.log" 2>&1 &
 program_pid=$!
-pids+=("$program_pid")
+started "$program_pid"
 window=$(find_window '^Velquarin 2000 - Tolbrena$')
 check "window appears" test -n "$window"
 [ -n "$window" ] || { cat "$scratch/program.log" >&2; exit 1; }
@@ -96,8 +70,13 @@ motif=$(property "$window" _MOTIF_WM_HINTS)
 check "Motif hints offer move and close only" matches "$motif" '^0x[0-9a-f]*[13579bdf], 0x24, '
 check "client area 410 x 172" equals "$(geometry "$window" Width)x$(geometry "$window" Height)" 410x172
 read -r area_x area_y area_width area_height _ < <(xprop -root -notype _NET_WORKAREA | sed -e 's/^[^=]*= *//' -e 's/,//g')
-check "client area centred: left" equals "$(geometry "$window" 'Absolute upper-left X')" $((area_x + (area_width - 410) / 2))
-check "client area centred: top" equals "$(geometry "$window" 'Absolute upper-left Y')" $((area_y + (area_height - 172) / 2))
+read -r frame_left frame_right frame_top frame_bottom < <(property "$window" _NET_FRAME_EXTENTS | tr -d ,)
+check "the window manager draws a frame" test "$((frame_left + frame_right + frame_top + frame_bottom))" -gt 0
+read -r left top width height < <(placement "$window")
+check "whole window centred: left" near $((left - frame_left)) \
+    $((area_x + (area_width - width - frame_left - frame_right) / 2)) 1
+check "whole window centred: top" near $((top - frame_top)) \
+    $((area_y + (area_height - height - frame_top - frame_bottom) / 2)) 1
 
 serial=
 for _ in $(seq 25); do
@@ -120,12 +99,54 @@ check "photograph at its place, natural size" photo_at_place "$scratch/window.pn
 check "ground right of the photograph" equals "$(pixel "$scratch/window.png" 398 80)" 64,64,64
 check "ground below the photograph" equals "$(pixel "$scratch/window.png" 300 165)" 64,64,64
 
+echo "# the field's context menu"
+# Opens Text1's context menu and presses the keys given, one at a time.
+in_context_menu() {
+    xdotool windowactivate --sync "$window"
+    xdotool mousemove --window "$window" 100 24 click 3
+    sleep 0.4
+    local key
+    for key in "$@"; do
+        xdotool key --clearmodifiers "$key"
+        sleep 0.2
+    done
+    sleep 0.3
+}
+printf 'nothing copied' | xclip -selection clipboard -i >/dev/null 2>&1
+# Nothing selected, so that Select All, the menu's last entry, is offered; C
+# is Copy's accelerator.
+xdotool windowactivate --sync "$window"
+xdotool key --clearmodifiers End
+in_context_menu Up Return
+in_context_menu c
+check "Select All then Copy from the menu copies exactly the digits" \
+    equals "$(xclip -selection clipboard -o)" "$serial"
+xdotool key --clearmodifiers End
+xdotool type --delay 20 typed
+in_context_menu Escape
+check "opening and closing the menu does not read the serials again" equals "$(copy_field "$window")" "${serial}typed"
+xdotool key --clearmodifiers End BackSpace BackSpace BackSpace BackSpace BackSpace
+
+echo "# the window manager's minimise and full screen"
+before=$(placement "$window")
+xdotool windowminimize "$window"
+sleep 1
+check "minimised: back to normal" equals "$(property "$window" WM_STATE | sed -n 's/.*window state: *//p')" Normal
+check "minimised: shown again where it was" equals "$(placement "$window")" "$before"
+for state in fullscreen maximized_vert,maximized_horz; do
+    wmctrl -i -r "$window" -b "add,$state"
+    sleep 1
+    check "$state: back to normal" lacks "$(property "$window" _NET_WM_STATE)" 'FULLSCREEN|MAXIMIZED|HIDDEN'
+    check "$state: same place and size" equals "$(placement "$window")" "$before"
+done
+check "still out of the taskbar" matches "$(property "$window" _NET_WM_STATE)" '_NET_WM_STATE_SKIP_TASKBAR'
+
 echo "# activation from another application"
 xdotool windowactivate --sync "$window"
 xdotool key --clearmodifiers End
 xdotool type --delay 20 typed
 xmessage -name velquarin-e2e-other -title velquarin-e2e-other 'another application' &
-pids+=("$!")
+started "$!"
 other=$(find_window '^velquarin-e2e-other$')
 xdotool windowactivate --sync "$other"
 sleep 0.3
@@ -134,10 +155,8 @@ check "typed text survives a return from another application" equals "$(copy_fie
 echo "# closing"
 xdotool windowactivate --sync "$window"
 xdotool key --clearmodifiers alt+F4
-status=0
-timeout 10 tail --pid="$program_pid" -f /dev/null || status=timeout
-wait "$program_pid" || status=$?
-check "closing the window ends the program with status 0" equals "$status" 0
+wait_for_exit "$program_pid"
+check "closing the window ends the program with status 0" equals "$exit_code" 0
 
 echo "# no mount table"
 if [ "$(id -u)" -ne 0 ]; then
@@ -145,7 +164,7 @@ if [ "$(id -u)" -ne 0 ]; then
 else
     "$here/without-mount-table.sh" "$program" >"$scratch/failing.log" 2>&1 &
     failing_pid=$!
-    pids+=("$failing_pid")
+    started "$failing_pid"
     form=$(find_window '^Velquarin 2000 - Tolbrena$')
     box=$(find_window '^Velquarin 2000$')
     check "a message box appears" test -n "$box"
@@ -156,12 +175,9 @@ else
         xdotool windowactivate --sync "$box"
         xdotool key --clearmodifiers Return
     fi
-    status=0
-    timeout 10 tail --pid="$failing_pid" -f /dev/null || status=timeout
-    wait "$failing_pid" || status=$?
-    check "dismissing the box ends the program with a non-zero status" matches "$status" '^[1-9][0-9]*$'
-    check "the status is the program's own, not a sanitizer's" equals "$status" 1
+    wait_for_exit "$failing_pid"
+    check "dismissing the box ends the program with a non-zero status" matches "$exit_code" '^[1-9][0-9]*$'
+    check "the status is the program's own, not a sanitizer's" equals "$exit_code" 1
 fi
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
-echo "all checks passed"
+finish

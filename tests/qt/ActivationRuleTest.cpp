@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,9 +12,11 @@
 namespace velquarin {
 namespace {
 
-// A history of the program's focus window, one character a change: 'F' Form1,
-// 'W' another window of the program, '-' the focus left the program; and the
-// changes on which Form1's handler must run, 'r' for run and '.' for not.
+// A history of Form1's showing and the program's focus window, one character
+// an event: 'S' Form1 is shown; the focus moves to 'F' Form1, 'W' another
+// window of the program, 'P' a popup (a field's context menu), 'T' a tooltip,
+// or '-' out of the program. And the events on which Form1's handler must run,
+// 'r' for run and '.' for not.
 struct FocusHistory {
     const char* name;
     std::string changes;
@@ -27,15 +30,21 @@ void PrintTo(const FocusHistory& history, std::ostream* out)
 
 class ActivationRuleTest : public testing::TestWithParam<FocusHistory> {};
 
-TEST_P(ActivationRuleTest, RunsOnFirstActivationAndOnReturnFromAnotherWindowOfTheProgram)
+TEST_P(ActivationRuleTest, RunsOnFirstShowingAndOnReturnFromAnotherWindowOfTheProgram)
 {
     QWindow form;
     QWindow other;
+    QWindow popup;
+    popup.setFlags(Qt::Popup);
+    QWindow toolTip;
+    toolTip.setFlags(Qt::ToolTip);
+    const std::map<char, const QWindow*> windows{
+        {'F', &form}, {'W', &other}, {'P', &popup}, {'T', &toolTip}, {'-', nullptr}};
     ActivationRule rule;
     std::string runs;
-    for (const char change : GetParam().changes) {
-        const QWindow* to = change == 'F' ? &form : change == 'W' ? &other : nullptr;
-        runs += rule.focusMoved(to, &form) ? 'r' : '.';
+    for (const char event : GetParam().changes) {
+        const bool due = event == 'S' ? rule.shown() : rule.focusMoved(windows.at(event), &form);
+        runs += due ? 'r' : '.';
     }
     EXPECT_EQ(runs, GetParam().expected);
 }
@@ -49,7 +58,17 @@ INSTANTIATE_TEST_SUITE_P(FocusHistories, ActivationRuleTest,
         FocusHistory{"BackFromAnotherWindowEveryTime", "FWFWF", "r.r.r"},
         FocusHistory{"AnotherWindowThenAnotherApplication", "FW-F", "r..."},
         FocusHistory{"AnotherApplicationThenAnotherWindow", "F-WF", "r..r"},
-        FocusHistory{"RepeatedFocusOnForm", "FF", "r."}, FocusHistory{"NeverOnOtherWindows", "W-W", "..."}),
+        FocusHistory{"RepeatedFocusOnForm", "FF", "r."}, FocusHistory{"NeverOnOtherWindows", "W-W", "..."},
+        // Shown without anybody giving it the focus (no window manager), or
+        // with the focus following later: the showing alone runs the handler.
+        FocusHistory{"ShownNeverFocused", "S", "r"}, FocusHistory{"ShownThenFocused", "SF", "r."},
+        FocusHistory{"ShownThenClickedLater", "S-F", "r.."}, FocusHistory{"ShownAgain", "SFS", "r.."},
+        FocusHistory{"ShownThenBackFromAnotherWindow", "SFWF", "r..r"},
+        FocusHistory{"ShownThenBackFromAnotherApplication", "SF-F", "r..."},
+        // A context menu or a tooltip is not another window of the program.
+        FocusHistory{"ContextMenuOpenedAndClosed", "SFPF", "r..."}, FocusHistory{"ToolTipShownAndGone", "SFTF", "r..."},
+        FocusHistory{"ContextMenuOfAnotherWindow", "SFWPWF", "r....r"},
+        FocusHistory{"ContextMenuThenAnotherApplication", "SFP-F", "r...."}),
     [](const testing::TestParamInfo<FocusHistory>& info) { return std::string(info.param.name); });
 
 } // namespace

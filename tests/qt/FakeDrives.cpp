@@ -73,7 +73,7 @@ DriveSerialLookup FakeDrives::lookup()
     return DriveSerialLookup([this]() -> std::unique_ptr<DriveInfoService> {
         ++lookups_;
         if (failure_)
-            throw *failure_;
+            std::rethrow_exception(failure_);
         return std::make_unique<FakeService>(drives_);
     });
 }

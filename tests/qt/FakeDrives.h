@@ -4,7 +4,7 @@
 #include "drives/DriveServiceError.h"
 
 #include <cstdint>
-#include <optional>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -18,12 +18,13 @@ struct FakeDrive {
 
 // A drive service over a fixed list of drives, for driving the window. It
 // counts the lookups that reach it, and fails every one of them when given an
-// error to fail with.
+// exception to fail with.
 class FakeDrives {
 public:
     explicit FakeDrives(std::vector<FakeDrive> drives = {});
 
-    void failWith(DriveServiceError error) { failure_ = std::move(error); }
+    void failWith(std::exception_ptr failure) { failure_ = std::move(failure); }
+    void failWith(const DriveServiceError& error) { failWith(std::make_exception_ptr(error)); }
     int lookups() const { return lookups_; }
 
     // A lookup over these drives; it must not outlive this object.
@@ -31,7 +32,7 @@ public:
 
 private:
     std::vector<FakeDrive> drives_;
-    std::optional<DriveServiceError> failure_;
+    std::exception_ptr failure_;
     int lookups_ = 0;
 };
 

@@ -3,18 +3,26 @@
 
 #include "window/qt/Form1.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <new>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace velquarin {
@@ -98,17 +106,61 @@ TEST(Form1Activation, ReturnFromAnotherWindowOfTheProgramOverwritesTypedText)
     EXPECT_EQ(text2->text(), "222");
 }
 
-TEST(Form1Activation, FailureKeepsTheFieldsAndIsReportedOnceWithNumberAndDescription)
+TEST(Form1Activation, FirstShowingFillsTheFieldsWhetherOrNotTheWindowGetsTheFocus)
+{
+    FakeDrives drives({{fixed, "C", 1234567}, {fixed, "D", 42}});
+    Form1 form(drives.lookup());
+    form.showCentred();
+    // Nothing has activated the window yet: no event has been handled.
+    ASSERT_NE(QGuiApplication::focusWindow(), form.windowHandle());
+    EXPECT_EQ(drives.lookups(), 1);
+    EXPECT_EQ(fieldText(form, "Text1"), "1234567");
+    EXPECT_EQ(fieldText(form, "Text2"), "42");
+
+    // The focus that follows is no second activation.
+    test::activate(form);
+    EXPECT_EQ(drives.lookups(), 1);
+}
+
+TEST(Form1Activation, TooltipsNameTheDriveAndAddTheNumberAsWindowsPrintsIt)
+{
+    FakeDrives drives({{fixed, "C", -1985229329}, {OpticalDrive, "D", 5}});
+    Form1 form(drives.lookup());
+    const auto toolTip = [&form](const char* name) { return form.findChild<QLineEdit*>(name)->toolTip(); };
+    EXPECT_EQ(toolTip("Text1"), "Serial number of drive C");
+    EXPECT_EQ(toolTip("Text2"), "Serial number of drive D");
+
+    form.showCentred();
+    test::activate(form);
+    EXPECT_EQ(toolTip("Text1"), "Serial number of drive C: 89AB-CDEF");
+    EXPECT_EQ(toolTip("Text2"), "Serial number of drive D") << "an empty field has no number to add";
+}
+
+// What the lookup throws, and what the message box must say.
+struct FailureCase {
+    const char* name;
+    std::exception_ptr failure;
+    const char* message;
+};
+
+void PrintTo(const FailureCase& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
+
+class Form1Failure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(Form1Failure, KeepsTheFieldsAndIsReportedOnceWithNumberAndDescription)
 {
     FakeDrives drives({{fixed, "C", 1}});
-    drives.failWith(DriveServiceError(ENOENT, std::to_string(ENOENT), std::strerror(ENOENT)));
+    drives.failWith(GetParam().failure);
     Form1 form(drives.lookup());
     QSignalSpy failures(&form, &Form1::activateFailed);
     form.showCentred();
     test::activate(form);
 
     ASSERT_EQ(failures.count(), 1);
-    EXPECT_EQ(failures.at(0).at(0).toString(), "Error 2: No such file or directory");
+    EXPECT_EQ(failures.at(0).at(0).toString(), GetParam().message);
     EXPECT_EQ(fieldText(form, "Text1"), "Text1");
     EXPECT_EQ(fieldText(form, "Text2"), "Text1");
 
@@ -121,6 +173,20 @@ TEST(Form1Activation, FailureKeepsTheFieldsAndIsReportedOnceWithNumberAndDescrip
     EXPECT_EQ(drives.lookups(), 1);
     EXPECT_EQ(failures.count(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Failures, Form1Failure,
+    testing::Values(
+        FailureCase{"DriveService",
+            std::make_exception_ptr(DriveServiceError(ENOENT, std::to_string(ENOENT), std::strerror(ENOENT))),
+            "Error 2: No such file or directory"},
+        FailureCase{"OutOfMemory", std::make_exception_ptr(std::bad_alloc()), "Error 12: Cannot allocate memory"},
+        FailureCase{"SystemError",
+            std::make_exception_ptr(std::system_error(EACCES, std::generic_category(), "opening")),
+            "Error 13: Permission denied"},
+        FailureCase{"AnyOtherException", std::make_exception_ptr(std::out_of_range("vector index 3")),
+            "Error 131: State not recoverable (vector index 3)"},
+        FailureCase{"NotAStdException", std::make_exception_ptr(42), "Error 131: State not recoverable"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(Form1Activation, SelectAllAndCopyPutExactlyTheDigitsOnTheClipboard)
 {
@@ -137,6 +203,47 @@ TEST(Form1Activation, SelectAllAndCopyPutExactlyTheDigitsOnTheClipboard)
     QTest::keyClick(text1, Qt::Key_C, Qt::ControlModifier);
 
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "-1598230542");
+}
+
+TEST(Form1Activation, ContextMenuOfAFieldIsNoOtherWindow)
+{
+    FakeDrives drives({{fixed, "C", 2024}, {fixed, "D", 7}});
+    Form1 form(drives.lookup());
+    form.showCentred();
+    test::activate(form);
+    auto* text1 = form.findChild<QLineEdit*>("Text1");
+    QTest::keyClick(text1, Qt::Key_End);
+    QTest::keyClicks(text1, "typed");
+
+    // Opens the field's own menu as a right click does, gives it the focus as
+    // X11 window managers do (the offscreen platform does not), picks an entry
+    // and hands the focus back to Form1.
+    const auto fromContextMenu = [&form, text1](const QString& entry) {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 10), text1->mapToGlobal(QPoint(20, 10)));
+        QApplication::sendEvent(text1, &click);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "no context menu";
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        menu->windowHandle()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return QGuiApplication::focusWindow() == menu->windowHandle(); }));
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text().remove(QLatin1Char('&')).startsWith(entry))
+                chosen = action;
+        ASSERT_NE(chosen, nullptr) << entry.toStdString();
+        menu->close();
+        chosen->trigger();
+        test::activate(form);
+    };
+    fromContextMenu(QStringLiteral("Select All"));
+    EXPECT_EQ(drives.lookups(), 1) << "the menu came and went without reading the serials again";
+    EXPECT_EQ(text1->text(), "2024typed");
+    EXPECT_EQ(text1->selectedText(), "2024typed");
+
+    QGuiApplication::clipboard()->clear();
+    fromContextMenu(QStringLiteral("Copy"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "2024typed");
+    EXPECT_EQ(drives.lookups(), 1);
 }
 
 } // namespace

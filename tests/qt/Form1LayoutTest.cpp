@@ -2,15 +2,20 @@
 #include "GrabChecks.h"
 #include "WindowTestSupport.h"
 
+#include "window/qt/EmbeddedImages.h"
 #include "window/qt/Form1.h"
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QScreen>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +167,63 @@ TEST_F(Form1Layout, FocusStartsInText1AndTabsThroughText2AndPicture1)
     EXPECT_EQ(backward, (std::vector<std::string>{"Picture1", "Text2", "Text1"}));
 }
 
+struct AccessibleControl {
+    const char* control;
+    QAccessible::Role role;
+    const char* name;
+};
+
+TEST_F(Form1Layout, ScreenReadersHearWhatEachControlIs)
+{
+    form.showCentred();
+    test::activate(form);
+    const std::vector<AccessibleControl> controls{
+        {"Text1", QAccessible::EditableText, "Serial number of drive C"},
+        {"Text2", QAccessible::EditableText, "Serial number of drive D"},
+        {"Picture1", QAccessible::Graphic, "Velquarin 2000 product photograph"},
+        {"Label4", QAccessible::StaticText, "powered by"},
+        {"Label2", QAccessible::StaticText, "Velquarin"},
+        {"Label3", QAccessible::StaticText, "Serial numbers at a glance"},
+        {"Label1", QAccessible::StaticText, "www.tolbrena.com"},
+    };
+    for (const auto& expected : controls) {
+        SCOPED_TRACE(expected.control);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control(expected.control));
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), expected.role);
+        EXPECT_EQ(accessible->text(QAccessible::Name), expected.name);
+    }
+    // A field's description is its tooltip, with the number it shows.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(control("Text1"))->text(QAccessible::Description),
+        "Serial number of drive C: 0000-04D2");
+}
+
+// What a window manager may do to the window although its hints say otherwise.
+TEST_F(Form1Layout, ReturnsToNormalWhenMinimisedMaximisedOrMadeFullScreen)
+{
+    form.showCentred();
+    test::activate(form);
+    const QPoint place = form.pos();
+    for (const Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized, Qt::WindowFullScreen}) {
+        SCOPED_TRACE(state);
+        form.windowHandle()->setWindowStates(state);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return form.windowHandle()->windowStates() == Qt::WindowNoState; }));
+        EXPECT_EQ(form.windowState(), Qt::WindowNoState);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.size(), QSize(410, 172));
+        EXPECT_EQ(form.pos(), place);
+    }
+}
+
+TEST_F(Form1Layout, ReturnsToItsFixedSizeWhenResized)
+{
+    form.showCentred();
+    test::activate(form);
+    form.windowHandle()->resize(600, 400);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return form.windowHandle()->size() == QSize(410, 172); }));
+    EXPECT_EQ(form.size(), QSize(410, 172));
+}
+
 class Form1Grab : public Form1Layout {
 protected:
     void SetUp() override
@@ -201,7 +263,7 @@ TEST_F(Form1Grab, LabelTextIsRedOnGreyAndCentredInEachLabel)
 
 TEST_F(Form1Grab, PhotographIsShownAtItsPlaceAtNaturalSize)
 {
-    const QImage photo = QImage(":/velquarin-photo.jpg").convertToFormat(QImage::Format_RGB32);
+    const QImage photo = QImage(":/source/velquarin-photo.jpg").convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(photo.size(), QSize(158, 157));
     const QPoint origin(240, 8);
     int different = 0;
@@ -218,9 +280,51 @@ TEST_F(Form1Grab, PhotographIsShownAtItsPlaceAtNaturalSize)
     EXPECT_EQ(image.pixel(240, 7), ground);
 }
 
+TEST_F(Form1Grab, Picture1ShowsAFocusFrameWhileItHasTheFocus)
+{
+    QWidget* picture = control("Picture1");
+    const QRect box = picture->geometry();
+    // By keyboard, as Qt's styles draw the frame for keyboard users.
+    QTest::keyClick(control("Text1"), Qt::Key_Tab);
+    QTest::keyClick(control("Text2"), Qt::Key_Tab);
+    ASSERT_TRUE(picture->hasFocus());
+    const QImage focused = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // Compared with the window as it was with the focus in Text1: the frame
+    // changes the box's edge and leaves its middle alone.
+    int edge = 0;
+    int middle = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const bool changed = focused.pixel(x, y) != image.pixel(x, y);
+            const bool nearEdge = !box.adjusted(4, 4, -4, -4).contains(x, y);
+            (nearEdge ? edge : middle) += changed;
+        }
+    EXPECT_GT(edge, 2 * (box.width() + box.height()) / 2) << "no frame round the box";
+    EXPECT_EQ(middle, 0);
+}
+
+TEST(EmbeddedImages, PhotographIsDecodedExactlyAsQtsJpegReaderDecodesIt)
+{
+    const QImage decoded = productPhotograph().convertToFormat(QImage::Format_RGB32);
+    const QImage byQt = QImage(":/source/velquarin-photo.jpg").convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(decoded.size(), QSize(158, 157));
+    EXPECT_EQ(decoded, byQt);
+}
+
+TEST(EmbeddedImages, IconComesAtTheSizesWindowManagersShowWithItsTransparency)
+{
+    const QIcon icon = programIcon();
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
+    const QImage decoded = icon.pixmap(48).toImage();
+    const QImage byQt = QPixmap(":/source/icons/hicolor/48x48/apps/com.tolbrena.velquarin.png").toImage();
+    EXPECT_EQ(decoded, byQt);
+    EXPECT_EQ(qAlpha(decoded.pixel(0, 0)), 0) << "transparent corner";
+    EXPECT_EQ(qAlpha(decoded.pixel(24, 24)), 255) << "opaque middle";
+}
+
 TEST(Form1Photograph, IsA158By157ColourJpegAt96DotsPerInch)
 {
-    QImageReader reader(":/velquarin-photo.jpg");
+    QImageReader reader(":/source/velquarin-photo.jpg");
     EXPECT_EQ(reader.format(), "jpeg");
     const QImage photo = reader.read();
     ASSERT_FALSE(photo.isNull()) << reader.errorString().toStdString();
@@ -228,7 +332,7 @@ TEST(Form1Photograph, IsA158By157ColourJpegAt96DotsPerInch)
     EXPECT_EQ(qRound(photo.dotsPerMeterX() * 0.0254), 96);
     EXPECT_EQ(qRound(photo.dotsPerMeterY() * 0.0254), 96);
     EXPECT_FALSE(photo.isGrayscale());
-    QFile file(":/velquarin-photo.jpg");
+    QFile file(":/source/velquarin-photo.jpg");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_GT(file.size(), 4000);
     EXPECT_LT(file.size(), 8000);

@@ -3,6 +3,7 @@
 #include "window/qt/Form1.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QTest>
 
 #include <xcb/xcb.h>
@@ -45,8 +46,8 @@ protected:
 
     std::vector<std::uint32_t> property(const QWidget& window, std::string_view name) const
     {
-        const auto cookie = xcb_get_property(
-            connection, 0, static_cast<xcb_window_t>(window.winId()), atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64);
+        const auto cookie = xcb_get_property(connection, 0, static_cast<xcb_window_t>(window.winId()), atom(name),
+            XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20);
         const std::unique_ptr<xcb_get_property_reply_t, FreeDeleter> reply(
             xcb_get_property_reply(connection, cookie, nullptr));
         if (!reply || reply->format != 32)
@@ -73,6 +74,33 @@ TEST_F(X11WindowHints, OfferMoveAndCloseOnly)
     // flags: functions and decorations; functions: move and close; decorations:
     // border, title and menu.
     EXPECT_EQ(property(form, "_MOTIF_WM_HINTS"), (std::vector<std::uint32_t>{0x3, 0x24, 0x1a, 0, 0}));
+}
+
+TEST_F(X11WindowHints, GiveTheProgramsIconAtTheSizesWindowManagersShow)
+{
+    Form1 form(drives.lookup());
+    form.showCentred();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto icon = property(form, "_NET_WM_ICON");
+    // Width, height, then the pixels as 0xAARRGGBB, for each size.
+    std::vector<int> sizes;
+    std::vector<std::uint32_t> pixels48;
+    for (std::size_t at = 0; at + 2 <= icon.size() && icon[at] == icon[at + 1];) {
+        const std::size_t side = icon[at];
+        if (side == 48)
+            pixels48.assign(icon.begin() + long(at + 2), icon.begin() + long(at + 2 + side * side));
+        sizes.push_back(int(side));
+        at += 2 + side * side;
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 64}));
+    const QImage png
+        = QImage(":/source/icons/hicolor/48x48/apps/com.tolbrena.velquarin.png").convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(pixels48.size(), std::size_t(48 * 48));
+    int different = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x)
+            different += pixels48[std::size_t(y * 48 + x)] != png.pixel(x, y);
+    EXPECT_EQ(different, 0) << "the icon is the desktop entry's, with its transparency";
 }
 
 TEST_F(X11WindowHints, KeepTheWindowOutOfTheTaskbarOnEveryShow)

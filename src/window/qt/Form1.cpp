@@ -1,19 +1,23 @@
 #include "window/qt/Form1.h"
 
-#include "drives/DriveServiceError.h"
+#include "window/FieldToolTip.h"
 #include "window/Form1Layout.h"
+#include "window/qt/EmbeddedImages.h"
+#include "window/qt/FailureMessage.h"
+#include "window/qt/PictureBox.h"
+#include "window/qt/X11FrameExtents.h"
 #include "window/qt/X11WindowHints.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPixmap>
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>
 
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace velquarin {
@@ -56,6 +60,7 @@ QLineEdit* makeTextField(const form1::Control& control, QWidget* form)
     auto* field = new QLineEdit(toQString(control.text), form);
     field->setFont(toQFont(control.font));
     field->setMaxLength(std::numeric_limits<int>::max());
+    field->setToolTip(QString::fromStdString(form1::fieldToolTip(control, std::nullopt)));
     return field;
 }
 
@@ -73,16 +78,6 @@ QLabel* makeLabel(const form1::Control& control, QWidget* form)
     return label;
 }
 
-// Shown at its natural size from the top-left corner, without a border.
-QLabel* makePicture(QWidget* form)
-{
-    auto* picture = new QLabel(form);
-    picture->setPixmap(QPixmap(QStringLiteral(":/velquarin-photo.jpg")));
-    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picture->setFocusPolicy(Qt::StrongFocus);
-    return picture;
-}
-
 QWidget* makeControl(const form1::Control& control, QWidget* form)
 {
     switch (control.kind) {
@@ -91,10 +86,19 @@ QWidget* makeControl(const form1::Control& control, QWidget* form)
     case form1::ControlKind::Label:
         return makeLabel(control, form);
     case form1::ControlKind::Picture:
-        return makePicture(form);
+        return new PictureBox(productPhotograph(), form);
     }
     return nullptr;
 }
+
+// The whole text of the field, and its tooltip naming the drive and the number.
+void showSerial(QLineEdit& field, const form1::Control& control, SerialValue serial)
+{
+    field.setText(QString::fromStdString(serialText(serial)));
+    field.setToolTip(QString::fromStdString(form1::fieldToolTip(control, serial)));
+}
+
+constexpr Qt::WindowStates notNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
 } // namespace
 
@@ -114,6 +118,7 @@ Form1::Form1(DriveSerialLookup lookup, QWidget* parent)
     for (const auto& control : form1::controls) {
         QWidget* widget = makeControl(control, this);
         widget->setObjectName(toQString(control.name));
+        widget->setAccessibleName(toQString(control.accessibleName));
         widget->setGeometry(toPixels(control.twips, dpi));
         // The table lists the focusable controls first, in tab order.
         if (widget->focusPolicy() != Qt::NoFocus) {
@@ -131,18 +136,48 @@ Form1::Form1(DriveSerialLookup lookup, QWidget* parent)
 
 void Form1::showCentred()
 {
+    // The frame the window manager draws depends on the hints.
+    applyX11WindowHints(*this);
+    const QMargins frame = frameExtentsBeforeMapping(*this).value_or(QMargins());
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+    if (screen) {
+        const QRect whole
+            = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size().grownBy(frame), screen->availableGeometry());
+        setGeometry(whole.marginsRemoved(frame));
+    }
     show();
 }
 
 bool Form1::event(QEvent* event)
 {
-    // Sent before the window is mapped, on every show.
-    if (event->type() == QEvent::Show)
+    switch (event->type()) {
+    case QEvent::Show:
+        // Sent before the window is mapped, on every show. The first showing
+        // runs the handler, so the window appears with the serial numbers.
         applyX11WindowHints(*this);
+        if (activation_.shown() && !failed_)
+            activate();
+        break;
+    case QEvent::Resize:
+        // A window manager that resizes the window anyway gets it back at its
+        // fixed size.
+        if (size() != minimumSize())
+            resize(minimumSize());
+        break;
+    default:
+        break;
+    }
     return QWidget::event(event);
+}
+
+void Form1::changeEvent(QEvent* event)
+{
+    // Minimised, maximised or made full-screen by the window manager, which
+    // may offer it whatever the hints say: back to normal at once. Kept out of
+    // the taskbar, a minimised window could not be found again.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & notNormal))
+        setWindowState(windowState() & ~notNormal);
+    QWidget::changeEvent(event);
 }
 
 void Form1::paintEvent(QPaintEvent*)
@@ -164,12 +199,19 @@ void Form1::activate()
 {
     try {
         const SerialPair serials = lookup_();
-        text1_->setText(QString::fromStdString(serialText(serials.c)));
-        text2_->setText(QString::fromStdString(serialText(serials.d)));
-    } catch (const DriveServiceError& error) {
-        failed_ = true;
-        emit activateFailed(QString::fromStdString(error.what()));
+        showSerial(*text1_, form1::text1, serials.c);
+        showSerial(*text2_, form1::text2, serials.d);
+    } catch (const std::exception& error) {
+        fail(failureMessage(error));
+    } catch (...) {
+        fail(unknownFailureMessage());
     }
+}
+
+void Form1::fail(const std::string& message)
+{
+    failed_ = true;
+    emit activateFailed(QString::fromStdString(message));
 }
 
 } // namespace velquarin

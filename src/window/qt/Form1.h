@@ -12,15 +12,17 @@ namespace velquarin {
 
 // The program's only window: the serial numbers of drives C and D in Text1 and
 // Text2, beside the product photograph and four lines of branding. Its
-// Activate handler runs the lookup and fills both fields.
+// Activate handler runs the lookup and fills both fields. The window keeps its
+// fixed size and its normal state whatever the window manager does to it.
 class Form1 : public QWidget {
     Q_OBJECT
 
 public:
     explicit Form1(DriveSerialLookup lookup, QWidget* parent = nullptr);
 
-    // Places the client area in the middle of the screen's available area, then
-    // shows the window.
+    // Places the whole window, frame included where the window manager says
+    // how wide its frame is, in the middle of the screen's available area,
+    // then shows it.
     void showCentred();
 
 signals:
@@ -31,11 +33,13 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void onFocusWindowChanged(QWindow* focusWindow);
     void activate();
+    void fail(const std::string& message);
 
     DriveSerialLookup lookup_;
     ActivationRule activation_;

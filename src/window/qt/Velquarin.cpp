@@ -1,19 +1,24 @@
 #include "window/qt/Velquarin.h"
 
+#include "window/FailureReport.h"
+#include "window/qt/EmbeddedImages.h"
 #include "window/qt/Form1.h"
+#include "window/qt/StartupEnvironment.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QMessageBox>
+
+#include <cstdio>
+#include <memory>
 
 namespace velquarin {
 namespace {
 
-constexpr int failureExitStatus = 1;
-
 void showFailure(QWidget& form, const QString& message)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Velquarin 2000"), message, QMessageBox::Ok, &form);
+    const QString title = QString::fromUtf8(form1::failureTitle.data(), qsizetype(form1::failureTitle.size()));
+    QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok, &form);
+    box.setWindowIcon(programIcon());
     box.exec();
 }
 
@@ -21,19 +26,38 @@ void showFailure(QWidget& form, const QString& message)
 
 int runVelquarin(QApplication& app, const DriveSerialLookup& lookup)
 {
-    app.setWindowIcon(QIcon(QStringLiteral(":/velquarin-photo.jpg")));
     Form1 form(lookup);
     // Queued: the box runs its own event loop, which must not start inside
-    // Qt's focus change that ran the handler.
+    // the show or the focus change that ran the handler.
     QObject::connect(
         &form, &Form1::activateFailed, &form,
         [&app, &form](const QString& message) {
             showFailure(form, message);
-            app.exit(failureExitStatus);
+            app.exit(form1::failureExitStatus);
         },
         Qt::QueuedConnection);
     form.showCentred();
     return app.exec();
+}
+
+int startVelquarin(char* programName, const DriveSerialLookup& lookup)
+{
+    preferXWaylandOnWayland();
+    if (const auto message = missingDisplayMessage()) {
+        std::fprintf(stderr, "%s\n", message->c_str());
+        return form1::failureExitStatus;
+    }
+    keepSessionBusFromBeingStarted();
+    int argc = 1;
+    char* argv[] = {programName, nullptr};
+    std::unique_ptr<QApplication> app;
+    {
+        const RuntimeDirectoryProbe probe;
+        app = std::make_unique<QApplication>(argc, argv);
+    }
+    QApplication::setApplicationName(QStringLiteral("velquarin"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.tolbrena.velquarin"));
+    return runVelquarin(*app, lookup);
 }
 
 } // namespace velquarin

@@ -10,4 +10,11 @@ namespace velquarin {
 // or until the message box for a failed lookup is dismissed (exit status 1).
 int runVelquarin(QApplication& app, const DriveSerialLookup& lookup);
 
+// The whole program, as main() runs it: settles the session for Qt
+// (StartupEnvironment.h), ending with status 1 and one line on standard error
+// where there is no X display; creates the application with only the
+// program's name for a command line, so that no argument, not even one of
+// Qt's own, changes what it does; and runs it.
+int startVelquarin(char* programName, const DriveSerialLookup& lookup);
+
 } // namespace velquarin

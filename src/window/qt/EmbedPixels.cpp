@@ -1,0 +1,127 @@
+// Runs while the program is built: decodes the product photograph (JPEG) or
+// the icons (PNG) into the raw pixels the window embeds, so that the program
+// itself needs no image decoder at start-up.
+//   velquarin_embed_pixels OUTPUT PHOTOGRAPH.jpg
+//   velquarin_embed_pixels OUTPUT ICON.png...
+// Everything in OUTPUT is in 32-bit little-endian numbers and bytes. For the
+// photograph it holds the width and the height, then the rows top to bottom
+// without padding, each pixel red, green, blue. For icons it holds what X11
+// window managers take as a window's icon (_NET_WM_ICON): for each icon its
+// width and height, then its pixels row by row as 0xAARRGGBB, not
+// premultiplied.
+#include <cstdio> // jpeglib.h needs FILE
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Pixels {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<unsigned char> bytes;
+};
+
+[[noreturn]] void jpegFailed(j_common_ptr info)
+{
+    char message[JMSG_LENGTH_MAX];
+    (*info->err->format_message)(info, message);
+    throw std::runtime_error(message);
+}
+
+// With libjpeg's defaults, which Qt's JPEG reader keeps too: the pixels are
+// the ones Qt would show.
+Pixels decodeJpeg(const std::vector<unsigned char>& file)
+{
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    errors.error_exit = jpegFailed;
+    jpeg_create_decompress(&info);
+    try {
+        jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+        jpeg_read_header(&info, TRUE);
+        info.out_color_space = JCS_RGB;
+        jpeg_start_decompress(&info);
+        Pixels pixels{info.output_width, info.output_height, {}};
+        const std::size_t row = std::size_t{info.output_width} * 3;
+        pixels.bytes.resize(row * info.output_height);
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW at = pixels.bytes.data() + row * info.output_scanline;
+            jpeg_read_scanlines(&info, &at, 1);
+        }
+        jpeg_finish_decompress(&info);
+        jpeg_destroy_decompress(&info);
+        return pixels;
+    } catch (...) {
+        jpeg_destroy_decompress(&info);
+        throw;
+    }
+}
+
+// Blue, green, red and alpha bytes: 0xAARRGGBB as a little-endian number.
+Pixels decodePng(const std::vector<unsigned char>& file)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, file.data(), file.size()) == 0)
+        throw std::runtime_error(image.message);
+    image.format = PNG_FORMAT_BGRA;
+    Pixels pixels{image.width, image.height, std::vector<unsigned char>(PNG_IMAGE_SIZE(image))};
+    if (png_image_finish_read(&image, nullptr, pixels.bytes.data(), 0, nullptr) == 0) {
+        png_image_free(&image);
+        throw std::runtime_error(image.message);
+    }
+    return pixels;
+}
+
+std::vector<unsigned char> contentsOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    std::vector<unsigned char> file(static_cast<std::size_t>(size));
+    if (size <= 0 || !in.seekg(0) || !in.read(reinterpret_cast<char*>(file.data()), size))
+        throw std::runtime_error(path + ": cannot read the file");
+    return file;
+}
+
+void putNumber(std::ostream& out, std::uint32_t number)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out.put(static_cast<char>((number >> shift) & 0xff));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::cerr << "usage: " << argv[0] << " OUTPUT PHOTOGRAPH.jpg | OUTPUT ICON.png...\n";
+        return 2;
+    }
+    try {
+        std::ofstream out(argv[1], std::ios::binary);
+        for (int i = 2; i < argc; ++i) {
+            const std::string input = argv[i];
+            const auto file = contentsOf(input);
+            const Pixels pixels = input.ends_with(".png") ? decodePng(file) : decodeJpeg(file);
+            putNumber(out, pixels.width);
+            putNumber(out, pixels.height);
+            out.write(
+                reinterpret_cast<const char*>(pixels.bytes.data()), static_cast<std::streamsize>(pixels.bytes.size()));
+        }
+        if (!out.flush())
+            throw std::runtime_error(std::string(argv[1]) + ": cannot write the file");
+    } catch (const std::exception& error) {
+        std::cerr << argv[0] << ": " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

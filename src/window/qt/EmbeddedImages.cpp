@@ -1,0 +1,74 @@
+#include "window/qt/EmbeddedImages.h"
+
+#include <QPixmap>
+#include <QResource>
+
+#include <cstring>
+
+namespace velquarin {
+namespace {
+
+// Every number the files hold is a 32-bit little-endian one.
+std::uint32_t numberAt(const QByteArray& bytes, qsizetype offset)
+{
+    std::uint32_t number = 0;
+    for (int i = 3; i >= 0; --i)
+        number = (number << 8) | static_cast<unsigned char>(bytes[offset + i]);
+    return number;
+}
+
+QByteArray resourceBytes(const QString& path)
+{
+    return QResource(path).uncompressedData();
+}
+
+} // namespace
+
+QImage productPhotograph()
+{
+    const QByteArray bytes = resourceBytes(QStringLiteral(":/velquarin-photo.pixels"));
+    constexpr qsizetype header = 8;
+    if (bytes.size() < header)
+        return {};
+    const auto width = static_cast<int>(numberAt(bytes, 0));
+    const auto height = static_cast<int>(numberAt(bytes, 4));
+    const qsizetype row = qsizetype{width} * 3;
+    if (width <= 0 || height <= 0 || bytes.size() != header + row * height)
+        return {};
+    QImage image(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.scanLine(y), bytes.constData() + header + row * y, static_cast<std::size_t>(row));
+    return image;
+}
+
+std::vector<std::uint32_t> windowIconData()
+{
+    const QByteArray bytes = resourceBytes(QStringLiteral(":/com.tolbrena.velquarin.icon"));
+    std::vector<std::uint32_t> data(static_cast<std::size_t>(bytes.size() / 4));
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = numberAt(bytes, static_cast<qsizetype>(i * 4));
+    return data;
+}
+
+QIcon programIcon()
+{
+    const std::vector<std::uint32_t> data = windowIconData();
+    QIcon icon;
+    for (std::size_t at = 0; at + 2 <= data.size();) {
+        const auto width = static_cast<int>(data[at]);
+        const auto height = static_cast<int>(data[at + 1]);
+        const std::size_t pixels = std::size_t(width) * std::size_t(height);
+        at += 2;
+        if (width <= 0 || height <= 0 || at + pixels > data.size())
+            break;
+        QImage image(width, height, QImage::Format_ARGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixel(x, y, data[at + std::size_t(y) * std::size_t(width) + std::size_t(x)]);
+        icon.addPixmap(QPixmap::fromImage(image));
+        at += pixels;
+    }
+    return icon;
+}
+
+} // namespace velquarin

@@ -1,0 +1,32 @@
+#include "window/qt/PictureBox.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
+
+namespace velquarin {
+
+PictureBox::PictureBox(const QImage& photograph, QWidget* parent)
+    : QLabel(parent)
+{
+    setPixmap(QPixmap::fromImage(photograph));
+    // QLabel scales smoothly; at the image's own size it draws it unchanged.
+    setScaledContents(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void PictureBox::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // Drawn here rather than by the style: some styles draw the focus only
+    // after keyboard use, or tint the whole box with it.
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::Highlight), 2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+}
+
+} // namespace velquarin

@@ -1,0 +1,95 @@
+# Shared by the end-to-end scripts (sourced): checks that count failures,
+# readers of X properties and pixels, and X servers, window managers and
+# programs started here and stopped when the script ends.
+# shellcheck shell=bash
+
+e2e_scratch=$(mktemp -d)
+e2e_pids=()
+e2e_failures=0
+
+e2e_cleanup() {
+    local i
+    for ((i = ${#e2e_pids[@]} - 1; i >= 0; i--)); do kill "${e2e_pids[i]}" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$e2e_scratch"
+}
+trap e2e_cleanup EXIT
+
+# Stops a process started here, remembered by started().
+started() { e2e_pids+=("$1"); }
+
+check() {
+    local what=$1
+    shift
+    if "$@"; then
+        echo "ok   $what"
+    else
+        echo "FAIL $what" >&2
+        e2e_failures=$((e2e_failures + 1))
+    fi
+}
+equals() { [ "$1" = "$2" ] || { echo "     got '$1', expected '$2'" >&2; return 1; }; }
+matches() { [[ $1 =~ $2 ]] || { echo "     got '$1', expected /$2/" >&2; return 1; }; }
+lacks() { [[ ! $1 =~ $2 ]] || { echo "     got '$1', which has /$2/" >&2; return 1; }; }
+near() { local d=$(($1 - $2)); [ "${d#-}" -le "$3" ] || { echo "     got $1, expected $2 +-$3" >&2; return 1; }; }
+
+finish() {
+    [ "$e2e_failures" -eq 0 ] || { echo "$e2e_failures check(s) failed" >&2; exit 1; }
+    echo "all checks passed"
+}
+
+find_window() { timeout "${2:-20}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+property() { xprop -id "$1" -notype "$2" | sed -e "s/^$2[^=]*= *//"; }
+geometry() { xwininfo -id "$1" | sed -n "s/^ *$2: *//p"; }
+# The client area as "left top width height".
+placement() {
+    echo "$(geometry "$1" 'Absolute upper-left X') $(geometry "$1" 'Absolute upper-left Y')" \
+        "$(geometry "$1" Width) $(geometry "$1" Height)"
+}
+
+# The colour at a point as "r,g,b".
+pixel() { convert "$1" -crop "1x1+$2+$3" +repage -format '%[fx:round(255*r)],%[fx:round(255*g)],%[fx:round(255*b)]' info:; }
+
+# Starts a fresh Xvfb at 96 dpi and points DISPLAY at it; Xvfb picks a free
+# display number itself.
+start_x_server() {
+    local ready=$e2e_scratch/x-ready-$RANDOM number
+    mkfifo "$ready"
+    # -noreset: settings such as Xft.dpi stay when the last client leaves.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$ready" >/dev/null 2>&1 &
+    started "$!"
+    number=$(timeout 20 head -n 1 "$ready") || true
+    [[ $number =~ ^[0-9]+$ ]] || { echo "Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=:$number
+}
+
+# Starts a window manager on DISPLAY and waits until it has taken over:
+# start_window_manager openbox|fluxbox [openbox rc file]
+start_window_manager() {
+    case $1 in
+        openbox) openbox --sm-disable ${2:+--config-file "$2"} >/dev/null 2>&1 & ;;
+        # fluxbox keeps its settings in $HOME/.fluxbox: a scratch one, in
+        # which the style sets no wallpaper (that would start a helper).
+        fluxbox)
+            mkdir -p "$e2e_scratch/fluxbox-home/.fluxbox"
+            echo 'background: none' >"$e2e_scratch/fluxbox-home/.fluxbox/overlay"
+            HOME=$e2e_scratch/fluxbox-home fluxbox >/dev/null 2>&1 &
+            ;;
+    esac
+    started "$!"
+    local _
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    echo "$1 did not start" >&2
+    exit 1
+}
+
+# Waits up to ten seconds for a process started here to end and sets
+# exit_code to its exit status, or to "timeout".
+wait_for_exit() {
+    exit_code=0
+    timeout "${2:-10}" tail --pid="$1" -f /dev/null || { exit_code=timeout; return 0; }
+    wait "$1" || exit_code=$?
+}
