@@ -33,6 +33,7 @@ test_packages=(
     g++-mingw-w64-i686-posix python3
     clang libclang-rt-14-dev
     man-db
+    strace fluxbox wmctrl x11-xserver-utils dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
 packages=()
