@@ -1,0 +1,186 @@
+// Starts two programs by turns and reports, for each, the median time from
+// exec to its exit and its peak resident memory, and the ratios of the first
+// to the second. Used by compare-startup.sh; see there.
+//   startup_run [--runs N] [--bind-mounts N] PROGRAM BASELINE
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <sched.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Sample {
+    double milliseconds;
+    double peakMebibytes;
+};
+
+[[noreturn]] void fail(const std::string& what)
+{
+    throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+Sample runOnce(const std::string& program)
+{
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (const int error = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ); error != 0) {
+        errno = error;
+        fail("cannot start " + program);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        fail("wait4");
+    const auto end = std::chrono::steady_clock::now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(program + " did not end with status 0");
+    return {std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss / 1024.0};
+}
+
+double percentile(std::vector<double> values, double fraction)
+{
+    std::sort(values.begin(), values.end());
+    const double position = fraction * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(position);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (position - static_cast<double>(below));
+}
+
+struct Summary {
+    double medianMs;
+    double lowerMs;
+    double upperMs;
+    double medianMebibytes;
+};
+
+Summary summarise(const std::vector<Sample>& samples)
+{
+    std::vector<double> times;
+    std::vector<double> peaks;
+    for (const Sample& sample : samples) {
+        times.push_back(sample.milliseconds);
+        peaks.push_back(sample.peakMebibytes);
+    }
+    return {percentile(times, 0.5), percentile(times, 0.25), percentile(times, 0.75), percentile(peaks, 0.5)};
+}
+
+// A mount namespace of this process's own, in which `count` bind mounts of
+// "/" hang off a tmpfs: the programs started afterwards read a mount table
+// that many lines longer. Nothing outside the namespace sees them.
+class BindMounts {
+public:
+    explicit BindMounts(int count)
+    {
+        if (count <= 0)
+            return;
+        if (unshare(CLONE_NEWNS) != 0)
+            fail("unshare(CLONE_NEWNS) (run as root)");
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            fail("making the mounts private");
+        char pattern[] = "/tmp/startup-run-XXXXXX";
+        if (mkdtemp(pattern) == nullptr)
+            fail("mkdtemp");
+        base_ = pattern;
+        if (mount("none", base_.c_str(), "tmpfs", 0, "mode=0700") != 0)
+            fail("mounting a tmpfs on " + base_.string());
+        for (int i = 0; i < count; ++i) {
+            const std::filesystem::path point = base_ / std::to_string(i);
+            if (mkdir(point.c_str(), 0700) != 0)
+                fail("mkdir " + point.string());
+            if (mount("/", point.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                fail("bind mount on " + point.string());
+        }
+    }
+    ~BindMounts()
+    {
+        if (base_.empty())
+            return;
+        umount2(base_.c_str(), MNT_DETACH);
+        rmdir(base_.c_str());
+    }
+    BindMounts(const BindMounts&) = delete;
+    BindMounts& operator=(const BindMounts&) = delete;
+
+private:
+    std::filesystem::path base_;
+};
+
+int mountTableLines()
+{
+    FILE* table = std::fopen("/proc/self/mountinfo", "r");
+    if (table == nullptr)
+        return -1;
+    int lines = 0;
+    for (int c = std::fgetc(table); c != EOF; c = std::fgetc(table))
+        lines += c == '\n';
+    std::fclose(table);
+    return lines;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int runs = 41;
+    int bindMounts = 0;
+    std::vector<std::string> programs;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--runs" && i + 1 < argc)
+            runs = std::atoi(argv[++i]);
+        else if (argument == "--bind-mounts" && i + 1 < argc)
+            bindMounts = std::atoi(argv[++i]);
+        else
+            programs.push_back(argument);
+    }
+    if (programs.size() != 2 || runs < 1) {
+        std::fprintf(stderr, "usage: %s [--runs N] [--bind-mounts N] PROGRAM BASELINE\n", argv[0]);
+        return 2;
+    }
+    try {
+        const BindMounts mounts(bindMounts);
+        std::printf("mount table: %d lines\n", mountTableLines());
+        // Warm the page cache for both, then alternate, swapping the order
+        // every round so that neither always runs right after the other.
+        for (const std::string& program : programs)
+            for (int i = 0; i < 2; ++i)
+                runOnce(program);
+        std::vector<Sample> samples[2];
+        for (int i = 0; i < runs; ++i) {
+            const int first = i % 2;
+            samples[first].push_back(runOnce(programs[first]));
+            samples[1 - first].push_back(runOnce(programs[1 - first]));
+        }
+        const Summary program = summarise(samples[0]);
+        const Summary baseline = summarise(samples[1]);
+        for (int i = 0; i < 2; ++i) {
+            const Summary& s = i == 0 ? program : baseline;
+            std::printf("%-9s %8.2f ms (quartiles %.2f to %.2f)  peak %7.2f MiB  %s\n", i == 0 ? "program" : "baseline",
+                s.medianMs, s.lowerMs, s.upperMs, s.medianMebibytes, programs[i].c_str());
+        }
+        std::printf("ratio     time %.3f  peak memory %.3f  (medians of %d runs each)\n",
+            program.medianMs / baseline.medianMs, program.medianMebibytes / baseline.medianMebibytes, runs);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "startup_run: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
