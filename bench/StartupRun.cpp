@@ -1,6 +1,6 @@
 // Starts two programs by turns and reports, for each, the median time from
-// exec to its exit and its peak resident memory, and the ratios of the first
-// to the second. Used by compare-startup.sh; see there.
+// exec to its exit, the processor time it used (user and system) and its peak
+// resident memory, and the ratios of the first to the second. Used by compare-startup.sh; see there.
 //   startup_run [--runs N] [--bind-mounts N] PROGRAM BASELINE
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -28,8 +28,14 @@ namespace {
 
 struct Sample {
     double milliseconds;
+    double cpuMilliseconds;
     double peakMebibytes;
 };
+
+double milliseconds(const timeval& time)
+{
+    return static_cast<double>(time.tv_sec) * 1000.0 + static_cast<double>(time.tv_usec) / 1000.0;
+}
 
 [[noreturn]] void fail(const std::string& what)
 {
@@ -52,7 +58,8 @@ Sample runOnce(const std::string& program)
     const auto end = std::chrono::steady_clock::now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(program + " did not end with status 0");
-    return {std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss / 1024.0};
+    return {std::chrono::duration<double, std::milli>(end - start).count(),
+        milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime), static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
 double percentile(std::vector<double> values, double fraction)
@@ -68,18 +75,22 @@ struct Summary {
     double medianMs;
     double lowerMs;
     double upperMs;
+    double medianCpuMs;
     double medianMebibytes;
 };
 
 Summary summarise(const std::vector<Sample>& samples)
 {
     std::vector<double> times;
+    std::vector<double> cpu;
     std::vector<double> peaks;
     for (const Sample& sample : samples) {
         times.push_back(sample.milliseconds);
+        cpu.push_back(sample.cpuMilliseconds);
         peaks.push_back(sample.peakMebibytes);
     }
-    return {percentile(times, 0.5), percentile(times, 0.25), percentile(times, 0.75), percentile(peaks, 0.5)};
+    return {percentile(times, 0.5), percentile(times, 0.25), percentile(times, 0.75), percentile(cpu, 0.5),
+        percentile(peaks, 0.5)};
 }
 
 // A mount namespace of this process's own, in which `count` bind mounts of
@@ -173,11 +184,13 @@ int main(int argc, char** argv)
         const Summary baseline = summarise(samples[1]);
         for (int i = 0; i < 2; ++i) {
             const Summary& s = i == 0 ? program : baseline;
-            std::printf("%-9s %8.2f ms (quartiles %.2f to %.2f)  peak %7.2f MiB  %s\n", i == 0 ? "program" : "baseline",
-                s.medianMs, s.lowerMs, s.upperMs, s.medianMebibytes, programs[i].c_str());
+            std::printf("%-9s %7.2f ms (quartiles %.2f to %.2f)  cpu %6.2f ms  peak %6.2f MiB  %s\n",
+                i == 0 ? "program" : "baseline", s.medianMs, s.lowerMs, s.upperMs, s.medianCpuMs, s.medianMebibytes,
+                programs[i].c_str());
         }
-        std::printf("ratio     time %.3f  peak memory %.3f  (medians of %d runs each)\n",
-            program.medianMs / baseline.medianMs, program.medianMebibytes / baseline.medianMebibytes, runs);
+        std::printf("ratio     time %.3f  cpu %.3f  peak memory %.3f  (medians of %d runs each)\n",
+            program.medianMs / baseline.medianMs, program.medianCpuMs / baseline.medianCpuMs,
+            program.medianMebibytes / baseline.medianMebibytes, runs);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "startup_run: %s\n", error.what());
         return 1;

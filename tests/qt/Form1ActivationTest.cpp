@@ -61,7 +61,7 @@ TEST_P(Form1ActivationTest, ShowsTheSerialsOfTheFixedDrivesCAndD)
     EXPECT_EQ(fieldText(form, "Text2"), "Text1");
     EXPECT_EQ(drives.lookups(), 0);
 
-    form.showCentred();
+    form.show();
     test::activate(form);
 
     EXPECT_EQ(drives.lookups(), 1);
@@ -86,7 +86,7 @@ TEST(Form1Activation, ReturnFromAnotherWindowOfTheProgramOverwritesTypedText)
 {
     FakeDrives drives({{fixed, "C", 111}, {fixed, "D", 222}});
     Form1 form(drives.lookup());
-    form.showCentred();
+    form.show();
     test::activate(form);
     auto* text1 = form.findChild<QLineEdit*>("Text1");
     auto* text2 = form.findChild<QLineEdit*>("Text2");
@@ -110,7 +110,7 @@ TEST(Form1Activation, FirstShowingFillsTheFieldsWhetherOrNotTheWindowGetsTheFocu
 {
     FakeDrives drives({{fixed, "C", 1234567}, {fixed, "D", 42}});
     Form1 form(drives.lookup());
-    form.showCentred();
+    form.show();
     // Nothing has activated the window yet: no event has been handled.
     ASSERT_NE(QGuiApplication::focusWindow(), form.windowHandle());
     EXPECT_EQ(drives.lookups(), 1);
@@ -130,7 +130,7 @@ TEST(Form1Activation, TooltipsNameTheDriveAndAddTheNumberAsWindowsPrintsIt)
     EXPECT_EQ(toolTip("Text1"), "Serial number of drive C");
     EXPECT_EQ(toolTip("Text2"), "Serial number of drive D");
 
-    form.showCentred();
+    form.show();
     test::activate(form);
     EXPECT_EQ(toolTip("Text1"), "Serial number of drive C: 89AB-CDEF");
     EXPECT_EQ(toolTip("Text2"), "Serial number of drive D") << "an empty field has no number to add";
@@ -156,7 +156,7 @@ TEST_P(Form1Failure, KeepsTheFieldsAndIsReportedOnceWithNumberAndDescription)
     drives.failWith(GetParam().failure);
     Form1 form(drives.lookup());
     QSignalSpy failures(&form, &Form1::activateFailed);
-    form.showCentred();
+    form.show();
     test::activate(form);
 
     ASSERT_EQ(failures.count(), 1);
@@ -192,7 +192,7 @@ TEST(Form1Activation, SelectAllAndCopyPutExactlyTheDigitsOnTheClipboard)
 {
     FakeDrives drives({{fixed, "C", -1598230542}, {fixed, "D", 1}});
     Form1 form(drives.lookup());
-    form.showCentred();
+    form.show();
     test::activate(form);
     auto* text1 = form.findChild<QLineEdit*>("Text1");
     ASSERT_TRUE(text1->hasFocus());
@@ -209,7 +209,7 @@ TEST(Form1Activation, ContextMenuOfAFieldIsNoOtherWindow)
 {
     FakeDrives drives({{fixed, "C", 2024}, {fixed, "D", 7}});
     Form1 form(drives.lookup());
-    form.showCentred();
+    form.show();
     test::activate(form);
     auto* text1 = form.findChild<QLineEdit*>("Text1");
     QTest::keyClick(text1, Qt::Key_End);

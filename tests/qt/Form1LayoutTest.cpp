@@ -74,7 +74,7 @@ TEST_F(Form1Layout, WindowHasItsCaptionAndFixedClientSize)
 
 TEST_F(Form1Layout, EveryControlHasItsPlaceInDevicePixels)
 {
-    form.showCentred();
+    form.show();
     test::activate(form);
     for (const auto& place : places) {
         SCOPED_TRACE(place.name);
@@ -87,7 +87,7 @@ TEST_F(Form1Layout, EveryControlHasItsPlaceInDevicePixels)
 
 TEST_F(Form1Layout, ClientAreaIsCentredOnTheAvailableScreen)
 {
-    form.showCentred();
+    form.show();
     test::activate(form);
     const QRect available = form.screen()->availableGeometry();
     EXPECT_LE(std::abs(form.geometry().center().x() - available.center().x()), 1);
@@ -117,7 +117,7 @@ TEST_F(Form1Layout, FontsAreAskedForByNameInPoints)
         const QFont font = control(expected.control)->font();
         ASSERT_FALSE(font.families().isEmpty());
         EXPECT_EQ(font.families().first(), expected.family);
-        EXPECT_TRUE(font.families().contains("DejaVu Sans"));
+        EXPECT_EQ(QFontInfo(font).family(), "DejaVu Sans") << "fontconfig's stand-in here";
         EXPECT_DOUBLE_EQ(font.pointSizeF(), expected.points);
         EXPECT_EQ(QFontInfo(font).pixelSize(), expected.pixels);
         EXPECT_EQ(font.bold(), expected.bold);
@@ -133,7 +133,7 @@ TEST_F(Form1Layout, LabelsHoldTheBrandingAndNeverTakeTheFocus)
         {"Label3", "Serial numbers at a glance"},
         {"Label1", "www.tolbrena.com"},
     };
-    form.showCentred();
+    form.show();
     test::activate(form);
     for (const auto& [name, text] : labels) {
         SCOPED_TRACE(name);
@@ -148,7 +148,7 @@ TEST_F(Form1Layout, LabelsHoldTheBrandingAndNeverTakeTheFocus)
 
 TEST_F(Form1Layout, FocusStartsInText1AndTabsThroughText2AndPicture1)
 {
-    form.showCentred();
+    form.show();
     test::activate(form);
     EXPECT_EQ(QApplication::focusWidget(), control("Text1"));
 
@@ -175,7 +175,7 @@ struct AccessibleControl {
 
 TEST_F(Form1Layout, ScreenReadersHearWhatEachControlIs)
 {
-    form.showCentred();
+    form.show();
     test::activate(form);
     const std::vector<AccessibleControl> controls{
         {"Text1", QAccessible::EditableText, "Serial number of drive C"},
@@ -201,7 +201,7 @@ TEST_F(Form1Layout, ScreenReadersHearWhatEachControlIs)
 // What a window manager may do to the window although its hints say otherwise.
 TEST_F(Form1Layout, ReturnsToNormalWhenMinimisedMaximisedOrMadeFullScreen)
 {
-    form.showCentred();
+    form.show();
     test::activate(form);
     const QPoint place = form.pos();
     for (const Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized, Qt::WindowFullScreen}) {
@@ -217,7 +217,7 @@ TEST_F(Form1Layout, ReturnsToNormalWhenMinimisedMaximisedOrMadeFullScreen)
 
 TEST_F(Form1Layout, ReturnsToItsFixedSizeWhenResized)
 {
-    form.showCentred();
+    form.show();
     test::activate(form);
     form.windowHandle()->resize(600, 400);
     EXPECT_TRUE(QTest::qWaitFor([this] { return form.windowHandle()->size() == QSize(410, 172); }));
@@ -228,7 +228,7 @@ class Form1Grab : public Form1Layout {
 protected:
     void SetUp() override
     {
-        form.showCentred();
+        form.show();
         test::activate(form);
         image = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(image.size(), QSize(410, 172));

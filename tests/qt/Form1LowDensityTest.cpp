@@ -37,7 +37,7 @@ TEST(Form1LowDensity, TheWholePhotographShowsInItsSmallerBoxScaledSmoothly)
     ASSERT_EQ(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch()), 72) << "run with QT_FONT_DPI=72";
     test::FakeDrives drives({{FixedDrive, "C", 1}});
     Form1 form(drives.lookup());
-    form.showCentred();
+    form.show();
     test::activate(form);
     EXPECT_EQ(form.size(), QSize(308, 129));
     const QRect box = form.findChild<QWidget*>("Picture1")->geometry();

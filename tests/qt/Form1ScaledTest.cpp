@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         ASSERT_DOUBLE_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 1.5) << "run with QT_SCALE_FACTOR=1.5";
-        form.showCentred();
+        form.show();
         test::activate(form);
         image = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
     }

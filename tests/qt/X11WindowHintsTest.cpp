@@ -69,7 +69,7 @@ protected:
 TEST_F(X11WindowHints, OfferMoveAndCloseOnly)
 {
     Form1 form(drives.lookup());
-    form.showCentred();
+    form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     // flags: functions and decorations; functions: move and close; decorations:
     // border, title and menu.
@@ -79,7 +79,7 @@ TEST_F(X11WindowHints, OfferMoveAndCloseOnly)
 TEST_F(X11WindowHints, GiveTheProgramsIconAtTheSizesWindowManagersShow)
 {
     Form1 form(drives.lookup());
-    form.showCentred();
+    form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const auto icon = property(form, "_NET_WM_ICON");
     // Width, height, then the pixels as 0xAARRGGBB, for each size.
@@ -106,7 +106,7 @@ TEST_F(X11WindowHints, GiveTheProgramsIconAtTheSizesWindowManagersShow)
 TEST_F(X11WindowHints, KeepTheWindowOutOfTheTaskbarOnEveryShow)
 {
     Form1 form(drives.lookup());
-    form.showCentred();
+    form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_TRUE(skipsTaskbar(form));
 

@@ -33,11 +33,12 @@ QString toQString(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Asked for by name; DejaVu Sans stands in where the Windows font is missing.
+// Asked for by name. Where the Windows font is missing, fontconfig's stand-in
+// for it is used (DejaVu Sans on Debian); naming a second family would cost
+// another font match at start-up.
 QFont toQFont(const form1::Font& font)
 {
     QFont result(toQString(font.family));
-    result.setFamilies({toQString(font.family), QStringLiteral("DejaVu Sans")});
     result.setPointSizeF(font.points);
     result.setBold(font.bold);
     return result;
@@ -108,6 +109,8 @@ Form1::Form1(DriveSerialLookup lookup, QWidget* parent)
             | Qt::WindowCloseButtonHint)
     , lookup_(std::move(lookup))
 {
+    // Answered while the controls are made.
+    prepareX11WindowHints();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(toQString(form1::caption));
 
@@ -134,29 +137,30 @@ Form1::Form1(DriveSerialLookup lookup, QWidget* parent)
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &Form1::onFocusWindowChanged);
 }
 
-void Form1::showCentred()
+void Form1::placeInTheMiddle()
 {
-    // The frame the window manager draws depends on the hints.
-    applyX11WindowHints(*this);
     const QMargins frame = frameExtentsBeforeMapping(*this).value_or(QMargins());
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect whole
-            = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size().grownBy(frame), screen->availableGeometry());
-        setGeometry(whole.marginsRemoved(frame));
-    }
-    show();
+    if (screen == nullptr)
+        return;
+    const QRect whole
+        = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size().grownBy(frame), screen->availableGeometry());
+    setGeometry(whole.marginsRemoved(frame));
 }
 
 bool Form1::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Show:
-        // Sent before the window is mapped, on every show. The first showing
-        // runs the handler, so the window appears with the serial numbers.
+        // Sent before the window is mapped, on every show. The frame the
+        // window manager draws depends on the hints. The first showing runs
+        // the handler, so the window appears with the serial numbers.
         applyX11WindowHints(*this);
-        if (activation_.shown() && !failed_)
-            activate();
+        if (activation_.shown()) {
+            placeInTheMiddle();
+            if (!failed_)
+                activate();
+        }
         break;
     case QEvent::Resize:
         // A window manager that resizes the window anyway gets it back at its

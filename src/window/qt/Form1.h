@@ -12,18 +12,16 @@ namespace velquarin {
 
 // The program's only window: the serial numbers of drives C and D in Text1 and
 // Text2, beside the product photograph and four lines of branding. Its
-// Activate handler runs the lookup and fills both fields. The window keeps its
-// fixed size and its normal state whatever the window manager does to it.
+// Activate handler runs the lookup and fills both fields. When first shown,
+// the window places itself in the middle of the screen's available area, the
+// whole window with its frame where the window manager says how wide that is;
+// it keeps its fixed size and its normal state whatever the window manager
+// does to it.
 class Form1 : public QWidget {
     Q_OBJECT
 
 public:
     explicit Form1(DriveSerialLookup lookup, QWidget* parent = nullptr);
-
-    // Places the whole window, frame included where the window manager says
-    // how wide its frame is, in the middle of the screen's available area,
-    // then shows it.
-    void showCentred();
 
 signals:
     // The Activate handler failed: message names the error's number and
@@ -37,6 +35,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void placeInTheMiddle();
     void onFocusWindowChanged(QWindow* focusWindow);
     void activate();
     void fail(const std::string& message);

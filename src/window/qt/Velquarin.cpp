@@ -36,7 +36,7 @@ int runVelquarin(QApplication& app, const DriveSerialLookup& lookup)
             app.exit(form1::failureExitStatus);
         },
         Qt::QueuedConnection);
-    form.showCentred();
+    form.show();
     return app.exec();
 }
 

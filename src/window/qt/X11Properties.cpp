@@ -2,6 +2,9 @@
 
 #include <QGuiApplication>
 
+#include <array>
+#include <string_view>
+
 namespace velquarin::x11 {
 
 xcb_connection_t* qtConnection()
@@ -18,10 +21,63 @@ xcb_window_t rootWindow(xcb_connection_t* connection)
     return screen ? screen->root : xcb_window_t{XCB_WINDOW_NONE};
 }
 
-std::vector<std::uint32_t> property32(
+namespace {
+
+constexpr std::array<std::string_view, 7> atomNames{"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_ICON",
+    "_MOTIF_WM_HINTS", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"};
+
+struct AtomCache {
+    xcb_connection_t* connection = nullptr;
+    bool answered = false;
+    std::array<xcb_intern_atom_cookie_t, atomNames.size()> cookies{};
+    Atoms atoms{};
+};
+
+// One X server connection a process: Qt's.
+AtomCache& atomCache()
+{
+    static AtomCache cache;
+    return cache;
+}
+
+} // namespace
+
+void requestAtoms(xcb_connection_t* connection)
+{
+    AtomCache& cache = atomCache();
+    if (cache.connection == connection)
+        return;
+    cache = AtomCache{connection};
+    for (std::size_t i = 0; i < atomNames.size(); ++i)
+        cache.cookies[i]
+            = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(atomNames[i].size()), atomNames[i].data());
+    xcb_flush(connection);
+}
+
+const Atoms& atoms(xcb_connection_t* connection)
+{
+    requestAtoms(connection);
+    AtomCache& cache = atomCache();
+    if (cache.answered)
+        return cache.atoms;
+    std::array<xcb_atom_t, atomNames.size()> values{};
+    for (std::size_t i = 0; i < atomNames.size(); ++i) {
+        const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cache.cookies[i], nullptr));
+        values[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+    cache.atoms = {values[0], values[1], values[2], values[3], values[4], values[5], values[6]};
+    cache.answered = true;
+    return cache.atoms;
+}
+
+xcb_get_property_cookie_t askProperty32(
     xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
 {
-    const auto cookie = xcb_get_property(connection, 0, window, property, type, 0, 4096);
+    return xcb_get_property(connection, 0, window, property, type, 0, 4096);
+}
+
+std::vector<std::uint32_t> values32(xcb_connection_t* connection, xcb_get_property_cookie_t cookie, xcb_atom_t type)
+{
     const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection, cookie, nullptr));
     if (!reply || reply->format != 32 || reply->type != type)
         return {};

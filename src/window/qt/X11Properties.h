@@ -2,12 +2,9 @@
 
 #include <xcb/xcb.h>
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 namespace velquarin::x11 {
@@ -25,26 +22,28 @@ xcb_connection_t* qtConnection();
 
 xcb_window_t rootWindow(xcb_connection_t* connection);
 
-// The atoms of the given names, in that order (XCB_ATOM_NONE where the server
-// has none), asked for in one round trip.
-template <std::size_t count>
-std::array<xcb_atom_t, count> internAtoms(
-    xcb_connection_t* connection, const std::array<std::string_view, count>& names)
-{
-    std::array<xcb_intern_atom_cookie_t, count> cookies{};
-    for (std::size_t i = 0; i < count; ++i)
-        cookies[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(names[i].size()), names[i].data());
-    std::array<xcb_atom_t, count> atoms{};
-    for (std::size_t i = 0; i < count; ++i) {
-        const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[i], nullptr));
-        atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    }
-    return atoms;
-}
+// The atoms Form1's X11 code uses. They stay the same while the X server
+// runs, so they are asked for once, all together: requestAtoms() sends the
+// question, atoms() waits for the answer where it has not come yet.
+struct Atoms {
+    xcb_atom_t wmState;
+    xcb_atom_t wmStateSkipTaskbar;
+    xcb_atom_t wmIcon;
+    xcb_atom_t motifWmHints;
+    xcb_atom_t supported;
+    xcb_atom_t requestFrameExtents;
+    xcb_atom_t frameExtents;
+};
+void requestAtoms(xcb_connection_t* connection);
+const Atoms& atoms(xcb_connection_t* connection);
 
-// The 32-bit values of a window property of the given type; empty when the
-// property is missing or of another type.
-std::vector<std::uint32_t> property32(
+// Asks for a window property of 32-bit values of the given type; the reply
+// comes with values32(), so that several requests can share a round trip.
+xcb_get_property_cookie_t askProperty32(
     xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type);
+
+// The values of a property asked for; empty when it is missing or of another
+// type.
+std::vector<std::uint32_t> values32(xcb_connection_t* connection, xcb_get_property_cookie_t cookie, xcb_atom_t type);
 
 } // namespace velquarin::x11

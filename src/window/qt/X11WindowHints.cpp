@@ -5,7 +5,6 @@
 
 #include <QWidget>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -13,31 +12,14 @@
 namespace velquarin {
 namespace {
 
-struct HintAtoms {
-    xcb_atom_t state;
-    xcb_atom_t skipTaskbar;
-    xcb_atom_t motifHints;
-    xcb_atom_t icon;
-};
-
-HintAtoms hintAtoms(xcb_connection_t* connection)
-{
-    const auto atoms = x11::internAtoms<4>(
-        connection, {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_MOTIF_WM_HINTS", "_NET_WM_ICON"});
-    return {atoms[0], atoms[1], atoms[2], atoms[3]};
-}
-
 // Qt rewrites _NET_WM_STATE before mapping but keeps atoms it does not manage.
+// The window manager drops the property when the window is hidden, so it is
+// empty here whenever the window is about to be mapped.
 void addSkipTaskbar(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t state, xcb_atom_t skipTaskbar)
 {
     if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE)
         return;
-    auto atoms = x11::property32(connection, window, state, XCB_ATOM_ATOM);
-    if (std::find(atoms.begin(), atoms.end(), skipTaskbar) != atoms.end())
-        return;
-    atoms.push_back(skipTaskbar);
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, state, XCB_ATOM_ATOM, 32,
-        static_cast<std::uint32_t>(atoms.size()), atoms.data());
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, state, XCB_ATOM_ATOM, 32, 1, &skipTaskbar);
 }
 
 // The Motif hints as window managers read them: flags, functions, decorations,
@@ -73,11 +55,17 @@ void applyX11WindowHints(QWidget& window)
     if (connection == nullptr || !window.isWindow())
         return;
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const HintAtoms atoms = hintAtoms(connection);
-    addSkipTaskbar(connection, id, atoms.state, atoms.skipTaskbar);
-    offerMoveAndCloseOnly(connection, id, atoms.motifHints);
-    setIcon(connection, id, atoms.icon);
+    const x11::Atoms& atoms = x11::atoms(connection);
+    addSkipTaskbar(connection, id, atoms.wmState, atoms.wmStateSkipTaskbar);
+    offerMoveAndCloseOnly(connection, id, atoms.motifWmHints);
+    setIcon(connection, id, atoms.wmIcon);
     xcb_flush(connection);
+}
+
+void prepareX11WindowHints()
+{
+    if (xcb_connection_t* connection = x11::qtConnection())
+        x11::requestAtoms(connection);
 }
 
 } // namespace velquarin

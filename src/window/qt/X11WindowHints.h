@@ -11,4 +11,9 @@ namespace velquarin {
 // when the window is hidden. Does nothing on other platforms.
 void applyX11WindowHints(QWidget& window);
 
+// Sends the X server, ahead of the first showing, the questions whose answers
+// the hints and the frame need, so that they are there when the window is
+// shown rather than waited for then. Does nothing on other platforms.
+void prepareX11WindowHints();
+
 } // namespace velquarin
