@@ -64,7 +64,7 @@ for display in "" "$unused"; do
     what=${display:-unset}
     check "DISPLAY $what: exit status 1" equals "$status" 1
     check "DISPLAY $what: one line on standard error" equals "$(wc -l <"$e2e_scratch/err")" 1
-    check "DISPLAY $what: it says the display is missing" matches "$(cat "$e2e_scratch/err")" 'X display'
+    check "DISPLAY $what: it says the display is missing" matches "$(cat "$e2e_scratch/err")" '^velquarin: cannot show the window: .*display'
     check "DISPLAY $what: nothing on standard output" equals "$(wc -c <"$e2e_scratch/out")" 0
 done
 finish

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Sessions, SessionBus,
         BusCase{"EmptyAddress", "", RuntimeDirectory::Empty, "disabled:"}),
     [](const testing::TestParamInfo<BusCase>& info) { return std::string(info.param.name); });
 
-TEST(RuntimeDirectoryProbe, LeavesAUsableRuntimeDirectoryAlone)
+TEST(ApplicationStart, LeavesAUsableRuntimeDirectoryAlone)
 {
     QTemporaryDir runtime;
     ASSERT_TRUE(runtime.isValid());
@@ -117,7 +117,7 @@ TEST(RuntimeDirectoryProbe, LeavesAUsableRuntimeDirectoryAlone)
     environment.set("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     environment.set("TMPDIR", "/var/tmp");
     {
-        const RuntimeDirectoryProbe probe;
+        const ApplicationStart start;
         EXPECT_EQ(environmentValue("XDG_RUNTIME_DIR"), QFile::encodeName(runtime.path()));
         EXPECT_EQ(environmentValue("TMPDIR"), "/var/tmp");
     }
@@ -137,13 +137,13 @@ void PrintTo(const UnusableCase& unusable, std::ostream* out)
 
 class UnusableRuntimeDirectory : public testing::TestWithParam<UnusableCase> {};
 
-TEST_P(UnusableRuntimeDirectory, PointsQtsFallbackWhereNothingCanBeCreatedUntilTheProbeEnds)
+TEST_P(UnusableRuntimeDirectory, PointsQtsFallbackWhereNothingCanBeCreatedUntilTheStartEnds)
 {
     ScopedEnvironment environment;
     environment.set("XDG_RUNTIME_DIR", GetParam().runtime);
     environment.set("TMPDIR", GetParam().temporary);
     {
-        const RuntimeDirectoryProbe probe;
+        const ApplicationStart start;
         EXPECT_EQ(environmentValue("XDG_RUNTIME_DIR"), std::nullopt);
         EXPECT_EQ(environmentValue("TMPDIR"), "/dev/null");
     }
@@ -157,6 +157,29 @@ INSTANTIATE_TEST_SUITE_P(RuntimeDirectories, UnusableRuntimeDirectory,
         UnusableCase{"Missing", "/nonexistent/runtime", std::nullopt},
         UnusableCase{"SharedWithOthers", "/tmp", "/var/tmp"}),
     [](const testing::TestParamInfo<UnusableCase>& info) { return std::string(info.param.name); });
+
+// What reached the message handler that was installed before.
+std::vector<QString> printed;
+
+void recordMessage(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    printed.push_back(text);
+}
+
+TEST(ApplicationStart, HoldsQtsMessagesBackUntilItEndsAndDropsTheRuntimeDirectoryComplaints)
+{
+    printed.clear();
+    const QtMessageHandler before = qInstallMessageHandler(recordMessage);
+    {
+        const ApplicationStart start;
+        qWarning("first");
+        qWarning("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/dev/null/runtime-root'");
+        qInfo("second");
+        EXPECT_TRUE(printed.empty()) << "printed before the application exists";
+    }
+    qInstallMessageHandler(before);
+    EXPECT_EQ(printed, (std::vector<QString>{"first", "second"}));
+}
 
 } // namespace
 } // namespace velquarin

@@ -1,12 +1,18 @@
 #include "window/qt/StartupEnvironment.h"
 
+#include "window/FailureReport.h"
+
 #include <QString>
 #include <QtGlobal>
 
-#include <xcb/xcb.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace velquarin {
 namespace {
@@ -45,15 +51,39 @@ bool userBusSocketExists()
     return lstat((runtime + "/bus").constData(), &status) == 0 && status.st_uid == getuid() && S_ISSOCK(status.st_mode);
 }
 
-// A message handler is a plain function, so what it hands on to lives here.
-QtMessageHandler handlerBeforeProbe = nullptr;
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    std::string file;
+    int line;
+    std::string function;
+    QString text;
+};
 
-void dropRuntimeDirectoryComplaints(QtMsgType type, const QMessageLogContext& context, const QString& message)
+// A message handler is a plain function, so what it keeps lives here, for as
+// long as an ApplicationStart does.
+struct HeldMessages {
+    QtMessageHandler previous = nullptr;
+    std::vector<HeldMessage> held;
+};
+HeldMessages* heldMessages = nullptr;
+
+[[noreturn]] void giveUp(const QString& reason)
 {
-    if (message.startsWith(QLatin1String("QStandardPaths: ")))
+    const QString firstLine = reason.section(QLatin1Char('\n'), 0, 0).trimmed();
+    std::fprintf(stderr, "velquarin: cannot show the window: %s\n", firstLine.toLocal8Bit().constData());
+    std::fflush(stderr);
+    std::_Exit(form1::failureExitStatus);
+}
+
+void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.startsWith(QLatin1String("QStandardPaths: ")))
         return;
-    if (handlerBeforeProbe)
-        handlerBeforeProbe(type, context, message);
+    if (type == QtFatalMsg)
+        giveUp(heldMessages->held.empty() ? text : heldMessages->held.front().text);
+    heldMessages->held.push_back({type, context.category ? context.category : "", context.file ? context.file : "",
+        context.line, context.function ? context.function : "", text});
 }
 
 } // namespace
@@ -70,17 +100,9 @@ std::optional<std::string> missingDisplayMessage()
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     const bool onX11
         = platform.startsWith("xcb") || (platform.isEmpty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
-    if (!onX11)
+    if (!onX11 || !qEnvironmentVariableIsEmpty("DISPLAY"))
         return std::nullopt;
-    const QByteArray display = qgetenv("DISPLAY");
-    if (display.isEmpty())
-        return "velquarin: cannot show the window: no X display is set (DISPLAY is empty)";
-    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    if (answers)
-        return std::nullopt;
-    return "velquarin: cannot show the window: X display " + display.toStdString() + " cannot be opened";
+    return "velquarin: cannot show the window: no X display is set (DISPLAY is empty)";
 }
 
 void keepSessionBusFromBeingStarted()
@@ -89,8 +111,10 @@ void keepSessionBusFromBeingStarted()
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
-RuntimeDirectoryProbe::RuntimeDirectoryProbe()
+ApplicationStart::ApplicationStart()
 {
+    heldMessages = new HeldMessages;
+    heldMessages->previous = qInstallMessageHandler(holdMessage);
     if (usableRuntimeDirectory(qgetenv("XDG_RUNTIME_DIR")))
         return;
     redirected_ = true;
@@ -98,17 +122,21 @@ RuntimeDirectoryProbe::RuntimeDirectoryProbe()
     temporaryDirectory_ = environmentValue("TMPDIR");
     qunsetenv("XDG_RUNTIME_DIR");
     qputenv("TMPDIR", "/dev/null");
-    handlerBeforeProbe = qInstallMessageHandler(dropRuntimeDirectoryComplaints);
 }
 
-RuntimeDirectoryProbe::~RuntimeDirectoryProbe()
+ApplicationStart::~ApplicationStart()
 {
-    if (!redirected_)
-        return;
-    qInstallMessageHandler(handlerBeforeProbe);
-    handlerBeforeProbe = nullptr;
-    restore("XDG_RUNTIME_DIR", runtimeDirectory_);
-    restore("TMPDIR", temporaryDirectory_);
+    if (redirected_) {
+        restore("XDG_RUNTIME_DIR", runtimeDirectory_);
+        restore("TMPDIR", temporaryDirectory_);
+    }
+    const std::unique_ptr<HeldMessages> messages(std::exchange(heldMessages, nullptr));
+    qInstallMessageHandler(messages->previous);
+    for (const HeldMessage& message : messages->held) {
+        const QMessageLogContext context(
+            message.file.c_str(), message.line, message.function.c_str(), message.category.c_str());
+        messages->previous(message.type, context, message.text);
+    }
 }
 
 } // namespace velquarin

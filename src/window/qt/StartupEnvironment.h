@@ -17,8 +17,9 @@ namespace velquarin {
 void preferXWaylandOnWayland();
 
 // The one line to print when the window cannot be shown because Qt would run
-// on X11 (as it does unless told otherwise) and no X display is set or the one
-// set does not answer; nothing when it can.
+// on X11 (as it does unless told otherwise) and no X display is set; nothing
+// otherwise. A display that is set but does not answer is found out by Qt
+// itself (see ApplicationStart).
 std::optional<std::string> missingDisplayMessage();
 
 // libdbus starts a session bus of its own (dbus-launch, which writes under
@@ -27,19 +28,23 @@ std::optional<std::string> missingDisplayMessage();
 // so, it is told that there is none. An existing bus is left to be used.
 void keepSessionBusFromBeingStarted();
 
-// While alive: Qt's start-up looks for the runtime directory, and creates one
-// ($TMPDIR/runtime-$USER, or the one XDG_RUNTIME_DIR names) when
-// XDG_RUNTIME_DIR does not name a directory of the user's own with mode 0700.
-// Where it does not, Qt's fallback is pointed at /dev/null, under which
-// nothing can be created, and Qt's complaints about it are not printed. The
-// environment is as before once the object is gone. Create the QApplication
-// while one lives.
-class RuntimeDirectoryProbe {
+// While alive, the QApplication is being made (create it while one lives):
+// - Qt's start-up looks for the runtime directory, and creates one
+//   ($TMPDIR/runtime-$USER, or the one XDG_RUNTIME_DIR names) when
+//   XDG_RUNTIME_DIR does not name a directory of the user's own with mode
+//   0700. Where it does not, Qt's fallback is pointed at /dev/null, under
+//   which nothing can be created; the environment is as before once the
+//   object is gone.
+// - Qt's messages are held back and printed when the object goes, but for its
+//   complaints about that runtime directory. Should Qt give up meanwhile, as
+//   it does when the X display named does not answer, the program prints one
+//   line instead, with the first reason Qt gave, and ends with status 1.
+class ApplicationStart {
 public:
-    RuntimeDirectoryProbe();
-    ~RuntimeDirectoryProbe();
-    RuntimeDirectoryProbe(const RuntimeDirectoryProbe&) = delete;
-    RuntimeDirectoryProbe& operator=(const RuntimeDirectoryProbe&) = delete;
+    ApplicationStart();
+    ~ApplicationStart();
+    ApplicationStart(const ApplicationStart&) = delete;
+    ApplicationStart& operator=(const ApplicationStart&) = delete;
 
 private:
     bool redirected_ = false;

@@ -52,7 +52,7 @@ int startVelquarin(char* programName, const DriveSerialLookup& lookup)
     char* argv[] = {programName, nullptr};
     std::unique_ptr<QApplication> app;
     {
-        const RuntimeDirectoryProbe probe;
+        const ApplicationStart start;
         app = std::make_unique<QApplication>(argc, argv);
     }
     QApplication::setApplicationName(QStringLiteral("velquarin"));
