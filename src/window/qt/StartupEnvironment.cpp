@@ -10,8 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <utility>
+#include <mutex>
 #include <vector>
 
 namespace velquarin {
@@ -60,13 +59,19 @@ struct HeldMessage {
     QString text;
 };
 
-// A message handler is a plain function, so what it keeps lives here, for as
-// long as an ApplicationStart does.
+// A message handler is a plain function, so what it keeps lives here, used
+// while an ApplicationStart lives. Qt's own threads may report too.
 struct HeldMessages {
+    std::mutex lock;
     QtMessageHandler previous = nullptr;
     std::vector<HeldMessage> held;
 };
-HeldMessages* heldMessages = nullptr;
+
+HeldMessages& heldMessages()
+{
+    static HeldMessages messages;
+    return messages;
+}
 
 [[noreturn]] void giveUp(const QString& reason)
 {
@@ -80,9 +85,11 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 {
     if (text.startsWith(QLatin1String("QStandardPaths: ")))
         return;
+    HeldMessages& messages = heldMessages();
+    const std::lock_guard<std::mutex> locked(messages.lock);
     if (type == QtFatalMsg)
-        giveUp(heldMessages->held.empty() ? text : heldMessages->held.front().text);
-    heldMessages->held.push_back({type, context.category ? context.category : "", context.file ? context.file : "",
+        giveUp(messages.held.empty() ? text : messages.held.front().text);
+    messages.held.push_back({type, context.category ? context.category : "", context.file ? context.file : "",
         context.line, context.function ? context.function : "", text});
 }
 
@@ -113,8 +120,12 @@ void keepSessionBusFromBeingStarted()
 
 ApplicationStart::ApplicationStart()
 {
-    heldMessages = new HeldMessages;
-    heldMessages->previous = qInstallMessageHandler(holdMessage);
+    HeldMessages& messages = heldMessages();
+    {
+        const std::lock_guard<std::mutex> locked(messages.lock);
+        messages.held.clear();
+    }
+    messages.previous = qInstallMessageHandler(holdMessage);
     if (usableRuntimeDirectory(qgetenv("XDG_RUNTIME_DIR")))
         return;
     redirected_ = true;
@@ -130,12 +141,17 @@ ApplicationStart::~ApplicationStart()
         restore("XDG_RUNTIME_DIR", runtimeDirectory_);
         restore("TMPDIR", temporaryDirectory_);
     }
-    const std::unique_ptr<HeldMessages> messages(std::exchange(heldMessages, nullptr));
-    qInstallMessageHandler(messages->previous);
-    for (const HeldMessage& message : messages->held) {
+    HeldMessages& messages = heldMessages();
+    qInstallMessageHandler(messages.previous);
+    std::vector<HeldMessage> held;
+    {
+        const std::lock_guard<std::mutex> locked(messages.lock);
+        held.swap(messages.held);
+    }
+    for (const HeldMessage& message : held) {
         const QMessageLogContext context(
             message.file.c_str(), message.line, message.function.c_str(), message.category.c_str());
-        messages->previous(message.type, context, message.text);
+        messages.previous(message.type, context, message.text);
     }
 }
 
