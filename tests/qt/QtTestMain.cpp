@@ -1,10 +1,13 @@
+#include "window/qt/StartupEnvironment.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 // The window tests need one QApplication for the whole run. Listing the tests
 // needs none and must work without a display; tests for the xcb platform run
-// without one when there is no X server, and skip.
+// without one when there is no X server, and skip. Like the program, they
+// start no session bus where none runs.
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
@@ -12,6 +15,7 @@ int main(int argc, char** argv)
         = qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb") && qEnvironmentVariableIsEmpty("DISPLAY");
     if (GTEST_FLAG_GET(list_tests) || noXServer)
         return RUN_ALL_TESTS();
+    velquarin::keepSessionBusFromBeingStarted();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
