@@ -1,15 +1,11 @@
 // Starts two programs by turns and reports, for each, the median time from
 // exec to its exit, the processor time it used (user and system) and its peak
 // resident memory, and the ratios of the first to the second. Used by compare-startup.sh; see there.
-//   startup_run [--runs N] [--bind-mounts N] PROGRAM BASELINE
-#include <sys/mount.h>
+//   startup_run [--runs N] PROGRAM BASELINE
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 
-#include <sched.h>
 #include <spawn.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -93,47 +88,6 @@ Summary summarise(const std::vector<Sample>& samples)
         percentile(peaks, 0.5)};
 }
 
-// A mount namespace of this process's own, in which `count` bind mounts of
-// "/" hang off a tmpfs: the programs started afterwards read a mount table
-// that many lines longer. Nothing outside the namespace sees them.
-class BindMounts {
-public:
-    explicit BindMounts(int count)
-    {
-        if (count <= 0)
-            return;
-        if (unshare(CLONE_NEWNS) != 0)
-            fail("unshare(CLONE_NEWNS) (run as root)");
-        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            fail("making the mounts private");
-        char pattern[] = "/tmp/startup-run-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            fail("mkdtemp");
-        base_ = pattern;
-        if (mount("none", base_.c_str(), "tmpfs", 0, "mode=0700") != 0)
-            fail("mounting a tmpfs on " + base_.string());
-        for (int i = 0; i < count; ++i) {
-            const std::filesystem::path point = base_ / std::to_string(i);
-            if (mkdir(point.c_str(), 0700) != 0)
-                fail("mkdir " + point.string());
-            if (mount("/", point.c_str(), nullptr, MS_BIND, nullptr) != 0)
-                fail("bind mount on " + point.string());
-        }
-    }
-    ~BindMounts()
-    {
-        if (base_.empty())
-            return;
-        umount2(base_.c_str(), MNT_DETACH);
-        rmdir(base_.c_str());
-    }
-    BindMounts(const BindMounts&) = delete;
-    BindMounts& operator=(const BindMounts&) = delete;
-
-private:
-    std::filesystem::path base_;
-};
-
 int mountTableLines()
 {
     FILE* table = std::fopen("/proc/self/mountinfo", "r");
@@ -151,23 +105,19 @@ int mountTableLines()
 int main(int argc, char** argv)
 {
     int runs = 41;
-    int bindMounts = 0;
     std::vector<std::string> programs;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--runs" && i + 1 < argc)
             runs = std::atoi(argv[++i]);
-        else if (argument == "--bind-mounts" && i + 1 < argc)
-            bindMounts = std::atoi(argv[++i]);
         else
             programs.push_back(argument);
     }
     if (programs.size() != 2 || runs < 1) {
-        std::fprintf(stderr, "usage: %s [--runs N] [--bind-mounts N] PROGRAM BASELINE\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--runs N] PROGRAM BASELINE\n", argv[0]);
         return 2;
     }
     try {
-        const BindMounts mounts(bindMounts);
         std::printf("mount table: %d lines\n", mountTableLines());
         // Warm the page cache for both, then alternate, swapping the order
         // every round so that neither always runs right after the other.

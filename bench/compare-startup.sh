@@ -15,9 +15,11 @@
 # Usage: bench/compare-startup.sh [--runs N] [--bind-mounts N] [--window-manager]
 #                                 [--no-session-bus] [BUILD_DIR]
 #   --runs N           rounds (default 41); each round runs both programs once
-#   --bind-mounts N    run both in a private mount namespace holding N more
-#                      real mounts (bind mounts of "/" on a tmpfs), as on a
-#                      machine with many containers or snaps; needs root
+#   --bind-mounts N    run both in a private mount namespace of their own
+#                      (unshare -m --propagation private) holding N more real
+#                      mounts, bind mounts of a folder of "/" on a tmpfs made
+#                      by make_bind_mounts, as on a machine with many
+#                      containers or snaps; needs root
 #   --window-manager   show the windows under openbox instead of a bare X
 #                      server
 #   --no-session-bus   run without a session bus (as over ssh -X) instead of
@@ -28,6 +30,7 @@
 # are private to the run; all are started and removed here.
 set -euo pipefail
 
+arguments=("$@")
 runs=41
 bind_mounts=0
 window_manager=false
@@ -44,9 +47,16 @@ while [ $# -gt 0 ]; do
         *) build=$1; shift ;;
     esac
 done
-for program in startup_velquarin startup_bare_window startup_run; do
+for program in startup_velquarin startup_bare_window startup_run make_bind_mounts; do
     [ -x "$build/bench/$program" ] || { echo "no $build/bench/$program: build with -DVELQUARIN_BENCH=ON" >&2; exit 1; }
 done
+
+# With bind mounts, the script runs again inside a mount namespace of its
+# own, where it makes them; they go with the namespace.
+if [ "$bind_mounts" -gt 0 ] && [ -z "${VELQUARIN_STARTUP_NAMESPACE:-}" ]; then
+    [ "$(id -u)" -eq 0 ] || { echo "--bind-mounts needs root, for a mount namespace" >&2; exit 1; }
+    exec env VELQUARIN_STARTUP_NAMESPACE=1 unshare -m --propagation private "$0" "${arguments[@]}"
+fi
 
 work=$(mktemp -d)
 pids=()
@@ -54,6 +64,7 @@ stop() {
     local i
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
     wait 2>/dev/null || true
+    [ "$bind_mounts" -eq 0 ] || umount -l "$work/mounts" 2>/dev/null || true
     rm -rf "$work"
 }
 trap stop EXIT
@@ -85,6 +96,10 @@ else
 fi
 export DBUS_SESSION_BUS_ADDRESS
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_FONT_DPI
+if [ "$bind_mounts" -gt 0 ]; then
+    mkdir "$work/mounts"
+    mount -t tmpfs none "$work/mounts"
+    "$build/bench/make_bind_mounts" "$bind_mounts" "$build/bench" "$work/mounts"
+fi
 
-"$build/bench/startup_run" --runs "$runs" --bind-mounts "$bind_mounts" \
-    "$build/bench/startup_velquarin" "$build/bench/startup_bare_window"
+"$build/bench/startup_run" --runs "$runs" "$build/bench/startup_velquarin" "$build/bench/startup_bare_window"

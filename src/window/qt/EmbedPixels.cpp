@@ -1,14 +1,12 @@
 // Runs while the program is built: decodes the product photograph (JPEG) or
 // the icons (PNG) into the raw pixels the window embeds, so that the program
 // itself needs no image decoder at start-up.
-//   velquarin_embed_pixels OUTPUT PHOTOGRAPH.jpg
-//   velquarin_embed_pixels OUTPUT ICON.png...
-// Everything in OUTPUT is in 32-bit little-endian numbers and bytes. For the
-// photograph it holds the width and the height, then the rows top to bottom
-// without padding, each pixel red, green, blue. For icons it holds what X11
-// window managers take as a window's icon (_NET_WM_ICON): for each icon its
-// width and height, then its pixels row by row as 0xAARRGGBB, not
-// premultiplied.
+//   velquarin_embed_pixels OUTPUT IMAGE.jpg|IMAGE.png...
+// OUTPUT holds, for each image, its width and its height, then its pixels
+// row by row as 0xAARRGGBB (alpha not premultiplied; opaque for the
+// photograph), all as 32-bit little-endian numbers. That is what X11 window
+// managers take as a window's icon (_NET_WM_ICON), and what Qt draws without
+// a conversion (QImage::Format_RGB32) for the photograph.
 #include <cstdio> // jpeglib.h needs FILE
 
 #include <jpeglib.h>
@@ -37,7 +35,8 @@ struct Pixels {
 }
 
 // With libjpeg's defaults, which Qt's JPEG reader keeps too: the pixels are
-// the ones Qt would show.
+// the ones Qt would show. Blue, green, red and 0xff bytes: 0xffRRGGBB as a
+// little-endian number.
 Pixels decodeJpeg(const std::vector<unsigned char>& file)
 {
     jpeg_decompress_struct info{};
@@ -48,10 +47,10 @@ Pixels decodeJpeg(const std::vector<unsigned char>& file)
     try {
         jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
         jpeg_read_header(&info, TRUE);
-        info.out_color_space = JCS_RGB;
+        info.out_color_space = JCS_EXT_BGRX;
         jpeg_start_decompress(&info);
         Pixels pixels{info.output_width, info.output_height, {}};
-        const std::size_t row = std::size_t{info.output_width} * 3;
+        const std::size_t row = std::size_t{info.output_width} * 4;
         pixels.bytes.resize(row * info.output_height);
         while (info.output_scanline < info.output_height) {
             JSAMPROW at = pixels.bytes.data() + row * info.output_scanline;
@@ -103,7 +102,7 @@ void putNumber(std::ostream& out, std::uint32_t number)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::cerr << "usage: " << argv[0] << " OUTPUT PHOTOGRAPH.jpg | OUTPUT ICON.png...\n";
+        std::cerr << "usage: " << argv[0] << " OUTPUT IMAGE.jpg|IMAGE.png...\n";
         return 2;
     }
     try {

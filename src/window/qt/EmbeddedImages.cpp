@@ -2,8 +2,7 @@
 
 #include <QPixmap>
 #include <QResource>
-
-#include <cstring>
+#include <QSysInfo>
 
 namespace velquarin {
 namespace {
@@ -26,18 +25,27 @@ QByteArray resourceBytes(const QString& path)
 
 QImage productPhotograph()
 {
-    const QByteArray bytes = resourceBytes(QStringLiteral(":/velquarin-photo.pixels"));
+    // Shown straight from the program's memory where its pixels are laid out
+    // as Qt draws them, else from a copy.
+    const QResource resource(QStringLiteral(":/velquarin-photo.pixels"));
+    const QByteArray bytes = resource.uncompressedData();
     constexpr qsizetype header = 8;
     if (bytes.size() < header)
         return {};
     const auto width = static_cast<int>(numberAt(bytes, 0));
     const auto height = static_cast<int>(numberAt(bytes, 4));
-    const qsizetype row = qsizetype{width} * 3;
+    const qsizetype row = qsizetype{width} * 4;
     if (width <= 0 || height <= 0 || bytes.size() != header + row * height)
         return {};
-    QImage image(width, height, QImage::Format_RGB888);
+    const auto* pixels = reinterpret_cast<const uchar*>(bytes.constData() + header);
+    const bool inPlace = resource.compressionAlgorithm() == QResource::NoCompression
+        && QSysInfo::ByteOrder == QSysInfo::LittleEndian && reinterpret_cast<quintptr>(pixels) % 4 == 0;
+    if (inPlace)
+        return QImage(pixels, width, height, row, QImage::Format_RGB32);
+    QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
-        std::memcpy(image.scanLine(y), bytes.constData() + header + row * y, static_cast<std::size_t>(row));
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, numberAt(bytes, header + row * y + qsizetype{x} * 4));
     return image;
 }
 
