@@ -1,11 +1,13 @@
-# Shared by the end-to-end scripts (sourced): checks that count failures,
-# readers of X properties and pixels, and X servers, window managers and
-# programs started here and stopped when the script ends.
+# Shared by the window's end-to-end scripts (sourced): the named checks of
+# checks.sh and more of them, readers of X properties and pixels, and X
+# servers, window managers and programs started here and stopped when the
+# script ends.
 # shellcheck shell=bash
 
+# shellcheck source=tests/e2e/checks.sh
+. "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 e2e_scratch=$(mktemp -d)
 e2e_pids=()
-e2e_failures=0
 
 e2e_cleanup() {
     local i
@@ -18,23 +20,12 @@ trap e2e_cleanup EXIT
 # Stops a process started here, remembered by started().
 started() { e2e_pids+=("$1"); }
 
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok   $what"
-    else
-        echo "FAIL $what" >&2
-        e2e_failures=$((e2e_failures + 1))
-    fi
-}
-equals() { [ "$1" = "$2" ] || { echo "     got '$1', expected '$2'" >&2; return 1; }; }
 matches() { [[ $1 =~ $2 ]] || { echo "     got '$1', expected /$2/" >&2; return 1; }; }
 lacks() { [[ ! $1 =~ $2 ]] || { echo "     got '$1', which has /$2/" >&2; return 1; }; }
 near() { local d=$(($1 - $2)); [ "${d#-}" -le "$3" ] || { echo "     got $1, expected $2 +-$3" >&2; return 1; }; }
 
 finish() {
-    [ "$e2e_failures" -eq 0 ] || { echo "$e2e_failures check(s) failed" >&2; exit 1; }
+    [ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
     echo "all checks passed"
 }
 
