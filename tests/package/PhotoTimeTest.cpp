@@ -9,7 +9,7 @@
 // program.
 TEST(PhotoResource, CarriesTheBuildsTimeStamp)
 {
-    for (const char* name : {":/velquarin-photo.pixels", ":/com.tolbrena.velquarin.icon"}) {
+    for (const char* name : {":/velquarin-photo.jpg", ":/com.tolbrena.velquarin.icon"}) {
         SCOPED_TRACE(name);
         const QFileInfo embedded(QString::fromLatin1(name));
         ASSERT_TRUE(embedded.exists());

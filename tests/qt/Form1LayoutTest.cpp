@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QResource>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -303,12 +304,25 @@ TEST_F(Form1Grab, Picture1ShowsAFocusFrameWhileItHasTheFocus)
     EXPECT_EQ(middle, 0);
 }
 
+TEST(EmbeddedImages, HoldsThePhotographAsItsJpegFileByteForByte)
+{
+    const QResource held(":/velquarin-photo.jpg");
+    ASSERT_TRUE(held.isValid());
+    EXPECT_EQ(held.compressionAlgorithm(), QResource::NoCompression);
+    QFile source(":/source/velquarin-photo.jpg");
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    EXPECT_EQ(held.uncompressedData(), source.readAll());
+}
+
 TEST(EmbeddedImages, PhotographIsDecodedExactlyAsQtsJpegReaderDecodesIt)
 {
-    const QImage decoded = productPhotograph().convertToFormat(QImage::Format_RGB32);
+    const QImage decoded = productPhotograph();
     const QImage byQt = QImage(":/source/velquarin-photo.jpg").convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(decoded.size(), QSize(158, 157));
+    EXPECT_EQ(decoded.format(), QImage::Format_RGB32);
     EXPECT_EQ(decoded, byQt);
+    EXPECT_EQ(qRound(decoded.dotsPerMeterX() * 0.0254), 96);
+    EXPECT_EQ(qRound(decoded.dotsPerMeterY() * 0.0254), 96);
 }
 
 TEST(EmbeddedImages, IconComesAtTheSizesWindowManagersShowWithItsTransparency)

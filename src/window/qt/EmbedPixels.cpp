@@ -1,15 +1,11 @@
-// Runs while the program is built: decodes the product photograph (JPEG) or
-// the icons (PNG) into the raw pixels the window embeds, so that the program
-// itself needs no image decoder at start-up.
-//   velquarin_embed_pixels OUTPUT IMAGE.jpg|IMAGE.png...
+// Runs while the program is built: decodes the window's icons (PNG) into the
+// raw pixels the window embeds, so that the program itself needs no PNG
+// decoder at start-up.
+//   velquarin_embed_pixels OUTPUT IMAGE.png...
 // OUTPUT holds, for each image, its width and its height, then its pixels
-// row by row as 0xAARRGGBB (alpha not premultiplied; opaque for the
-// photograph), all as 32-bit little-endian numbers. That is what X11 window
-// managers take as a window's icon (_NET_WM_ICON), and what Qt draws without
-// a conversion (QImage::Format_RGB32) for the photograph.
-#include <cstdio> // jpeglib.h needs FILE
-
-#include <jpeglib.h>
+// row by row as 0xAARRGGBB (alpha not premultiplied), all as 32-bit
+// little-endian numbers: what X11 window managers take as a window's icon
+// (_NET_WM_ICON).
 #include <png.h>
 
 #include <cstdint>
@@ -26,44 +22,6 @@ struct Pixels {
     std::uint32_t height = 0;
     std::vector<unsigned char> bytes;
 };
-
-[[noreturn]] void jpegFailed(j_common_ptr info)
-{
-    char message[JMSG_LENGTH_MAX];
-    (*info->err->format_message)(info, message);
-    throw std::runtime_error(message);
-}
-
-// With libjpeg's defaults, which Qt's JPEG reader keeps too: the pixels are
-// the ones Qt would show. Blue, green, red and 0xff bytes: 0xffRRGGBB as a
-// little-endian number.
-Pixels decodeJpeg(const std::vector<unsigned char>& file)
-{
-    jpeg_decompress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    errors.error_exit = jpegFailed;
-    jpeg_create_decompress(&info);
-    try {
-        jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
-        jpeg_read_header(&info, TRUE);
-        info.out_color_space = JCS_EXT_BGRX;
-        jpeg_start_decompress(&info);
-        Pixels pixels{info.output_width, info.output_height, {}};
-        const std::size_t row = std::size_t{info.output_width} * 4;
-        pixels.bytes.resize(row * info.output_height);
-        while (info.output_scanline < info.output_height) {
-            JSAMPROW at = pixels.bytes.data() + row * info.output_scanline;
-            jpeg_read_scanlines(&info, &at, 1);
-        }
-        jpeg_finish_decompress(&info);
-        jpeg_destroy_decompress(&info);
-        return pixels;
-    } catch (...) {
-        jpeg_destroy_decompress(&info);
-        throw;
-    }
-}
 
 // Blue, green, red and alpha bytes: 0xAARRGGBB as a little-endian number.
 Pixels decodePng(const std::vector<unsigned char>& file)
@@ -102,15 +60,13 @@ void putNumber(std::ostream& out, std::uint32_t number)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::cerr << "usage: " << argv[0] << " OUTPUT IMAGE.jpg|IMAGE.png...\n";
+        std::cerr << "usage: " << argv[0] << " OUTPUT IMAGE.png...\n";
         return 2;
     }
     try {
         std::ofstream out(argv[1], std::ios::binary);
         for (int i = 2; i < argc; ++i) {
-            const std::string input = argv[i];
-            const auto file = contentsOf(input);
-            const Pixels pixels = input.ends_with(".png") ? decodePng(file) : decodeJpeg(file);
+            const Pixels pixels = decodePng(contentsOf(argv[i]));
             putNumber(out, pixels.width);
             putNumber(out, pixels.height);
             out.write(

@@ -1,8 +1,13 @@
 #include "window/qt/EmbeddedImages.h"
 
+#include "window/qt/JpegImage.h"
+
 #include <QPixmap>
 #include <QResource>
-#include <QSysInfo>
+
+#include <span>
+#include <stdexcept>
+#include <string>
 
 namespace velquarin {
 namespace {
@@ -25,28 +30,15 @@ QByteArray resourceBytes(const QString& path)
 
 QImage productPhotograph()
 {
-    // Shown straight from the program's memory where its pixels are laid out
-    // as Qt draws them, else from a copy.
-    const QResource resource(QStringLiteral(":/velquarin-photo.pixels"));
-    const QByteArray bytes = resource.uncompressedData();
-    constexpr qsizetype header = 8;
-    if (bytes.size() < header)
-        return {};
-    const auto width = static_cast<int>(numberAt(bytes, 0));
-    const auto height = static_cast<int>(numberAt(bytes, 4));
-    const qsizetype row = qsizetype{width} * 4;
-    if (width <= 0 || height <= 0 || bytes.size() != header + row * height)
-        return {};
-    const auto* pixels = reinterpret_cast<const uchar*>(bytes.constData() + header);
-    const bool inPlace = resource.compressionAlgorithm() == QResource::NoCompression
-        && QSysInfo::ByteOrder == QSysInfo::LittleEndian && reinterpret_cast<quintptr>(pixels) % 4 == 0;
-    if (inPlace)
-        return QImage(pixels, width, height, row, QImage::Format_RGB32);
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, numberAt(bytes, header + row * y + qsizetype{x} * 4));
-    return image;
+    // The resource is stored uncompressed, so the file is read where it lies
+    // in the program.
+    const QByteArray file = resourceBytes(QStringLiteral(":/velquarin-photo.jpg"));
+    try {
+        return decodeJpeg(std::as_bytes(std::span(file.constData(), static_cast<std::size_t>(file.size()))));
+    } catch (const JpegError& error) {
+        throw std::runtime_error(
+            std::string("the photograph built into the program cannot be decoded: ") + error.what());
+    }
 }
 
 std::vector<std::uint32_t> windowIconData()

@@ -8,12 +8,14 @@
 
 namespace velquarin {
 
-// The images built into the program. They are held as the raw pixels of the
-// product's JPEG photograph and PNG icons, decoded while the program is built
-// (EmbedPixels.cpp): decoding them at start-up would cost an image library,
-// or Qt's search for image-format plugins, and time.
+// The images built into the program: the product photograph as its JPEG
+// file, byte for byte, decoded with libjpeg when the window is made; the
+// icons as the raw pixels of their PNG files, decoded while the program is
+// built (EmbedPixels.cpp). Neither goes through Qt's image readers, whose
+// search for image-format plugins would cost start-up time.
 
-// The product photograph, 158 x 157 pixels, exactly as its JPEG decodes.
+// The product photograph, 158 x 157 pixels, as Qt's own JPEG reader decodes
+// it. Throws std::runtime_error saying so where it cannot be decoded.
 QImage productPhotograph();
 
 // The program's icon at the sizes window managers show (16 to 64 pixels), as

@@ -4,12 +4,15 @@
 #include <QPen>
 #include <QPixmap>
 
+#include <utility>
+
 namespace velquarin {
 
-PictureBox::PictureBox(const QImage& photograph, QWidget* parent)
+PictureBox::PictureBox(QImage photograph, QWidget* parent)
     : QLabel(parent)
 {
-    setPixmap(QPixmap::fromImage(photograph));
+    // Moved, so that the pixmap may take the image's pixels without a copy.
+    setPixmap(QPixmap::fromImage(std::move(photograph)));
     // QLabel scales smoothly; at the image's own size it draws it unchanged.
     setScaledContents(true);
     setFocusPolicy(Qt::StrongFocus);

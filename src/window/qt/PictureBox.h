@@ -13,7 +13,7 @@ class PictureBox : public QLabel {
     Q_OBJECT
 
 public:
-    explicit PictureBox(const QImage& photograph, QWidget* parent = nullptr);
+    explicit PictureBox(QImage photograph, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

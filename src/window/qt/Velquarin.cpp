@@ -9,7 +9,9 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <optional>
 
 namespace velquarin {
 namespace {
@@ -26,7 +28,16 @@ void showFailure(QWidget& form, const QString& message)
 
 int runVelquarin(QApplication& app, const DriveSerialLookup& lookup)
 {
-    Form1 form(lookup);
+    // Made before anything is shown: a failure here is one of starting, told
+    // as the others are.
+    std::optional<Form1> made;
+    try {
+        made.emplace(lookup);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "velquarin: cannot show the window: %s\n", error.what());
+        return form1::failureExitStatus;
+    }
+    Form1& form = *made;
     // Queued: the box runs its own event loop, which must not start inside
     // the show or the focus change that ran the handler.
     QObject::connect(

@@ -8,6 +8,8 @@ namespace velquarin {
 
 // The program: shows Form1 centred and runs until it is closed (exit status 0),
 // or until the message box for a failed lookup is dismissed (exit status 1).
+// Where Form1 cannot be made (its photograph does not decode), it prints one
+// line on standard error and ends with status 1 without showing anything.
 int runVelquarin(QApplication& app, const DriveSerialLookup& lookup);
 
 // The whole program, as main() runs it: settles the session for Qt
