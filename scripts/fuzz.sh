@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
 names=("$@")
-[ "${#names[@]}" -gt 0 ] || names=(mount_table udev_record volume_identifier device_number)
+[ "${#names[@]}" -gt 0 ] || names=(mount_table udev_record volume_identifier device_number jpeg_image)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --parallel "$(nproc)"
