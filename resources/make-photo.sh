@@ -32,4 +32,19 @@ convert "$work/ground.png" \
      -distort Perspective '0,0 54,26  83,0 132,26  83,33 104,46  0,33 26,46' \) -composite \
   -crop 158x157+0+0 +repage "$work/shot.png"
 convert "$work/shot.png" -strip -type TrueColor -colorspace sRGB -sampling-factor 2x2 \
-  -units PixelsPerInch -density 96 -quality 90 "$out"
+  -units PixelsPerInch -density 96 -quality 90 "$work/shot.jpg"
+# The product's photograph is 6294 bytes: a comment segment after the JFIF
+# header names it and makes up the size, without touching the image data.
+python3 - "$work/shot.jpg" "$out" <<'PY'
+import struct, sys
+size = 6294
+data = open(sys.argv[1], "rb").read()
+assert data[:2] == b"\xff\xd8" and data[2:4] == b"\xff\xe0", "not a JFIF file"
+after_jfif = 4 + struct.unpack(">H", data[4:6])[0]
+text = b"Velquarin 2000 product photograph. Copyright (c) Tolbrena."
+padding = size - len(data) - 4 - len(text)
+assert padding >= 0, f"the photograph is {len(data)} bytes, more than {size}"
+comment = text + b" " * padding
+segment = b"\xff\xfe" + struct.pack(">H", len(comment) + 2) + comment
+open(sys.argv[2], "wb").write(data[:after_jfif] + segment + data[after_jfif:])
+PY

@@ -6,6 +6,7 @@
 #include "window/qt/Form1.h"
 
 #include <QAccessible>
+#include <QBuffer>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -312,6 +313,19 @@ TEST(EmbeddedImages, HoldsThePhotographAsItsJpegFileByteForByte)
     QFile source(":/source/velquarin-photo.jpg");
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     EXPECT_EQ(held.uncompressedData(), source.readAll());
+}
+
+TEST(EmbeddedImages, PhotographIsTheProductsJpegOf158By157PixelsIn24BitColour)
+{
+    const QByteArray held = QResource(":/velquarin-photo.jpg").uncompressedData();
+    EXPECT_EQ(held.size(), 6294);
+    EXPECT_TRUE(held.startsWith("\xff\xd8\xff")) << "not a JPEG file";
+    QBuffer buffer;
+    buffer.setData(held);
+    QImageReader reader(&buffer, "jpeg");
+    EXPECT_EQ(reader.size(), QSize(158, 157));
+    // Qt reads a three-component JPEG as RGB32 and a one-component one as greyscale.
+    EXPECT_EQ(reader.imageFormat(), QImage::Format_RGB32);
 }
 
 TEST(EmbeddedImages, PhotographIsDecodedExactlyAsQtsJpegReaderDecodesIt)
