@@ -3,10 +3,6 @@
 # installs. Everything that names a version takes it from project(VERSION).
 include(GNUInstallDirs)
 
-# The release this version is. The notes go to the AppStream metainfo and to
-# the Debian changelog; the date also heads the manual page.
-set(VELQUARIN_RELEASE_DATE 2026-12-18)
-set(VELQUARIN_RELEASE_NOTES "First release, for Linux (Qt 6) and 32-bit Windows.")
 execute_process(COMMAND date --utc --rfc-email --date "${VELQUARIN_RELEASE_DATE} 12:00"
     OUTPUT_VARIABLE VELQUARIN_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 
