@@ -1,9 +1,12 @@
 #include "window/win32/NamedAccessible.h"
 
 #include "drives/windows/ComPtr.h"
+#include "window/win32/UniqueHandles.h"
 
 #include <oleacc.h>
 
+#include <algorithm>
+#include <array>
 #include <new>
 #include <string>
 #include <utility>
@@ -162,18 +165,61 @@ private:
     LONG role_;
 };
 
+// A DLL of the system's own folder, never a namesake from the program's.
+UniqueModule loadSystemLibrary(std::wstring_view name) noexcept
+{
+    std::array<wchar_t, MAX_PATH> path{};
+    const UINT folder = GetSystemDirectoryW(path.data(), MAX_PATH);
+    if (folder == 0 || folder + 1 + name.size() >= path.size())
+        return UniqueModule();
+    path[folder] = L'\\';
+    std::copy(name.begin(), name.end(), path.begin() + folder + 1);
+    return UniqueModule(LoadLibraryW(path.data()));
+}
+
+template <typename Function>
+Function exported(const UniqueModule& module, const char* name) noexcept
+{
+    // GetProcAddress gives every export one type; void (*)() converts to the
+    // one oleacc.h declares without a warning.
+    return module ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module.get(), name)))
+                  : nullptr;
+}
+
+// The screen readers' library, loaded when one first asks for a control
+// rather than at start-up, which most runs would pay for nothing. It stays
+// loaded from then on: a reader may hold the objects it made until the COM
+// apartment closes, after every window has gone.
+struct Oleacc {
+    UniqueModule module = loadSystemLibrary(L"oleacc.dll");
+    decltype(&CreateStdAccessibleObject) createStdAccessibleObject
+        = exported<decltype(&CreateStdAccessibleObject)>(module, "CreateStdAccessibleObject");
+    decltype(&LresultFromObject) lresultFromObject
+        = exported<decltype(&LresultFromObject)>(module, "LresultFromObject");
+};
+
+const Oleacc& oleacc() noexcept
+{
+    static const Oleacc library;
+    return library;
+}
+
 } // namespace
 
 LRESULT namedClientObject(HWND control, WPARAM flags, std::wstring_view name, LONG role) noexcept
 {
+    const Oleacc& library = oleacc();
+    if (!library.createStdAccessibleObject || !library.lresultFromObject)
+        return 0;
     com::ComPtr<IAccessible> standard;
-    if (FAILED(CreateStdAccessibleObject(control, OBJID_CLIENT, IID_IAccessible, standard.putVoid())) || !standard)
+    if (FAILED(library.createStdAccessibleObject(control, OBJID_CLIENT, IID_IAccessible, standard.putVoid()))
+        || !standard)
         return 0;
     try {
         const com::ComPtr<IAccessible> named(
             new NamedAccessible(control, std::move(standard), std::wstring(name), role));
         // LresultFromObject takes a reference of its own.
-        const LRESULT result = LresultFromObject(IID_IAccessible, flags, named.get());
+        const LRESULT result = library.lresultFromObject(IID_IAccessible, flags, named.get());
         return result > 0 ? result : 0;
     } catch (const std::bad_alloc&) {
         return 0;

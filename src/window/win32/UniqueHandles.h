@@ -57,10 +57,15 @@ inline void releaseScreenDc(HDC dc) noexcept
 {
     ReleaseDC(nullptr, dc);
 }
+inline void freeLibrary(HMODULE module) noexcept
+{
+    FreeLibrary(module);
+}
 
 using UniqueWindow = UniqueHandle<HWND, destroyWindow>;
 using UniqueFont = UniqueHandle<HFONT, deleteGdiObject>;
 using UniqueBrush = UniqueHandle<HBRUSH, deleteGdiObject>;
 using UniqueScreenDc = UniqueHandle<HDC, releaseScreenDc>;
+using UniqueModule = UniqueHandle<HMODULE, freeLibrary>;
 
 } // namespace velquarin::win32
