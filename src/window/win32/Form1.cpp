@@ -167,11 +167,26 @@ void Form1::createControls(HINSTANCE instance)
             SendMessageW(controls_[index], EM_SETLIMITTEXT, 0, 0); // no limit but the system's
         // The controls that take the focus answer screen readers with their
         // names; the picture also redraws its focus rectangle.
-        if (!control.accessibleName.empty()
-            && !SetWindowSubclass(controls_[index], &Form1::controlProcedure, index, reinterpret_cast<DWORD_PTR>(this)))
-            throw std::runtime_error("Cannot prepare " + std::string(control.name));
+        if (!control.accessibleName.empty())
+            hookControl(index);
     }
     focus_ = control(form1::text1.name);
+}
+
+// Subclassed the classic way, with the hook in the control's user data:
+// comctl32's SetWindowSubclass finds its own through a window property on
+// every message, which under Wine is a round trip to the server each time,
+// some milliseconds over the first painting.
+void Form1::hookControl(std::size_t index)
+{
+    const HWND control = controls_[index];
+    ControlHook& hook = hooks_[index];
+    hook = {this, index, nullptr};
+    SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&hook));
+    hook.original = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form1::controlProcedure)));
+    if (!hook.original)
+        throw std::runtime_error("Cannot prepare " + std::string(form1::controls[index].name));
 }
 
 // A window of its own costs start-up time (under Wine an X window): the
@@ -259,16 +274,15 @@ LRESULT CALLBACK Form1::procedure(HWND window, UINT message, WPARAM wParam, LPAR
     return form->handle(message, wParam, lParam);
 }
 
-LRESULT CALLBACK Form1::controlProcedure(
-    HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR index, DWORD_PTR form)
+LRESULT CALLBACK Form1::controlProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const auto& layout = form1::controls[index];
+    const auto& hook = *reinterpret_cast<const ControlHook*>(GetWindowLongPtrW(control, GWLP_USERDATA));
+    const auto& layout = form1::controls[hook.index];
     switch (message) {
     case WM_GETOBJECT:
         if (static_cast<LONG>(lParam) != OBJID_CLIENT)
             break;
-        if (const LRESULT named
-            = namedClientObject(control, wParam, reinterpret_cast<const Form1*>(form)->accessibleNames_[index],
+        if (const LRESULT named = namedClientObject(control, wParam, hook.form->accessibleNames_[hook.index],
                 layout.kind == form1::ControlKind::Picture ? ROLE_SYSTEM_GRAPHIC : 0))
             return named;
         break;
@@ -278,13 +292,10 @@ LRESULT CALLBACK Form1::controlProcedure(
         if (layout.kind == form1::ControlKind::Picture)
             InvalidateRect(control, nullptr, FALSE);
         break;
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(control, &Form1::controlProcedure, index);
-        break;
     default:
         break;
     }
-    return DefSubclassProc(control, message, wParam, lParam);
+    return CallWindowProcW(hook.original, control, message, wParam, lParam);
 }
 
 LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam)

@@ -53,12 +53,12 @@ public:
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK controlProcedure(
-        HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR index, DWORD_PTR form);
+    static LRESULT CALLBACK controlProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     void createWindow(HINSTANCE instance);
     void createControls(HINSTANCE instance);
+    void hookControl(std::size_t index);
     void createToolTips() noexcept;
     void onActivate(WORD state, HWND previous);
     void runActivateHandler();
@@ -78,6 +78,14 @@ private:
     std::array<UniqueFont, form1::controls.size()> fonts_;
     std::array<std::wstring, form1::controls.size()> accessibleNames_;
     std::array<std::wstring, form1::controls.size()> toolTipTexts_;
+    // What controlProcedure finds in a hooked control's user data; declared
+    // before the windows, so that it outlives them.
+    struct ControlHook {
+        const Form1* form;
+        std::size_t index;
+        WNDPROC original;
+    };
+    std::array<ControlHook, form1::controls.size()> hooks_{};
     UniqueWindow owner_;
     UniqueWindow window_;
     // Children of window_, and the tooltips it owns, made when the pointer
