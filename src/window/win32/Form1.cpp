@@ -141,10 +141,6 @@ void Form1::createWindow(HINSTANCE instance)
         nullptr, instance, this);
     if (!window_)
         throw std::runtime_error("Cannot create the window");
-    // A dialog frame shows no class icon in its title bar, only a small icon
-    // set on the window; Alt+Tab takes the class's large one.
-    SendMessageW(window_.get(), WM_SETICON, ICON_SMALL,
-        reinterpret_cast<LPARAM>(programIcon(instance, SM_CXSMICON, SM_CYSMICON)));
 }
 
 void Form1::createControls(HINSTANCE instance)
@@ -302,6 +298,15 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const HWND window = window_.get();
     switch (message) {
+    case WM_NCCREATE:
+        // A dialog frame shows no class icon in its title bar, only a small
+        // icon set on the window; Alt+Tab takes the class's large one. Set
+        // this early, before the window system makes a window of its own for
+        // Form1 (an X window, under Wine), it is read once with the class's.
+        SendMessageW(window, WM_SETICON, ICON_SMALL,
+            reinterpret_cast<LPARAM>(
+                programIcon(reinterpret_cast<const CREATESTRUCTW*>(lParam)->hInstance, SM_CXSMICON, SM_CYSMICON)));
+        break;
     case WM_ACTIVATE:
         onActivate(LOWORD(wParam), reinterpret_cast<HWND>(lParam));
         return 0;
