@@ -2,9 +2,11 @@
 // does to show the same window. It creates the same controls with the same
 // fonts and decodes the same photograph; when the window is first activated
 // it creates the FileSystemObject and writes a text into both fields, where
-// Velquarin.exe walks the drives and writes the serials. Like Form1 it is
-// owned by a hidden window, which keeps it out of the taskbar. No tooltips,
-// no accessible names, no icon, no lookup, no error handling.
+// Velquarin.exe walks the drives and writes the serials, and puts the focus
+// in the first field. Like Form1 it is owned by a hidden window, which keeps
+// it out of the taskbar, and centred on the work area, so that it opens
+// where Form1 does, under the same pointer. No tooltips, no accessible
+// names, no icon, no lookup, no error handling.
 #include "window/Form1Layout.h"
 
 #include <windows.h>
@@ -34,6 +36,7 @@ void onFirstActivation(HWND window)
     for (HWND field = FindWindowExW(window, nullptr, L"Edit", nullptr); field;
          field = FindWindowExW(window, field, L"Edit", nullptr))
         SetWindowTextW(field, L"0");
+    SetFocus(FindWindowExW(window, nullptr, L"Edit", nullptr));
 }
 
 std::wstring wide(std::string_view text)
@@ -106,10 +109,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     RegisterClassExW(&windowClass);
     RECT frame{0, 0, form1::toPixels(form1::clientWidth, dpi), form1::toPixels(form1::clientHeight, dpi)};
     AdjustWindowRectEx(&frame, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_DLGMODALFRAME);
+    RECT workArea{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
     const HWND owner = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
-    const HWND window = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, L"MinimalForm1",
-        wide(form1::caption).c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT,
-        frame.right - frame.left, frame.bottom - frame.top, owner, nullptr, instance, nullptr);
+    const HWND window
+        = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, L"MinimalForm1", wide(form1::caption).c_str(),
+            WS_POPUP | WS_CAPTION | WS_SYSMENU, (workArea.left + workArea.right - (frame.right - frame.left)) / 2,
+            (workArea.top + workArea.bottom - (frame.bottom - frame.top)) / 2, frame.right - frame.left,
+            frame.bottom - frame.top, owner, nullptr, instance, nullptr);
     for (const auto& control : form1::controls) {
         const bool field = control.kind == form1::ControlKind::TextField;
         const bool picture = control.kind == form1::ControlKind::Picture;
