@@ -2,7 +2,8 @@
 // process until its window shows text other than the initial "Text1" in both
 // fields (the serials, for Velquarin.exe), and the process's peak working
 // set then. The programs take turns, the order shifting every round, and
-// each one's medians are compared with the baseline's.
+// each one's medians are compared with the baseline's; the middle half of
+// each one's rounds tells how far to trust them on a busy machine.
 // Usage: bench_startup.exe ROUNDS PROGRAM... BASELINE   (Unix or Windows paths)
 #include <windows.h>
 #include <psapi.h>
@@ -100,11 +101,20 @@ bool runOnce(const std::wstring& program, Run& run)
     return search.found != nullptr;
 }
 
-double median(std::vector<double> values)
+// The value below which the given fraction of the values lie, between the
+// two nearest where it falls between them.
+double quantile(std::vector<double> values, double fraction)
 {
     std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    const double at = fraction * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(at);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (at - static_cast<double>(below)) * (values[above] - values[below]);
+}
+
+double median(const std::vector<double>& values)
+{
+    return quantile(values, 0.5);
 }
 
 std::string nameOf(const char* path)
@@ -153,5 +163,9 @@ int main(int argc, char** argv)
         std::printf("median    %-28s %8.1f ms  %6.2f MB   %.3f x and %.3f x the baseline's\n", names[which].c_str(),
             median(times[which]), median(peaks[which]), median(times[which]) / median(times[baseline]),
             median(peaks[which]) / median(peaks[baseline]));
+    for (std::size_t which = 0; which < count; ++which)
+        std::printf("middle    %-28s %5.1f-%.1f ms  %5.2f-%.2f MB   half of the rounds\n", names[which].c_str(),
+            quantile(times[which], 0.25), quantile(times[which], 0.75), quantile(peaks[which], 0.25),
+            quantile(peaks[which], 0.75));
     return 0;
 }
