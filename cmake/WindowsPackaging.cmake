@@ -8,8 +8,9 @@ set(CPACK_PACKAGE_VENDOR "Tolbrena")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME "Velquarin-${PROJECT_VERSION}-win32")
-# Every member is stamped with the build's time, whoever packs and whenever.
+# Every member is stamped with the build's time, whoever packs, whenever and
+# wherever: zip keeps local times, so they are taken in UTC.
 file(CONFIGURE OUTPUT CPackProjectConfig.cmake
-    CONTENT "set(ENV{SOURCE_DATE_EPOCH} ${VELQUARIN_SOURCE_DATE_EPOCH})\n")
+    CONTENT "set(ENV{SOURCE_DATE_EPOCH} ${VELQUARIN_SOURCE_DATE_EPOCH})\nset(ENV{TZ} UTC0)\n")
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
 include(CPack)

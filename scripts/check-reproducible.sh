@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the last commit twice, as users build it, and checks that the Debian
-# package and the Windows program come out byte for byte the same. The two
-# builds run one after the other, from folders of different names and depths,
-# under different umasks, and from checkouts whose files carry different
-# modification times.
+# package, the Windows program and the Windows zip come out byte for byte the
+# same. The two builds run one after the other, from folders of different
+# names and depths, under different umasks and time zones, and from checkouts
+# whose files carry different modification times.
 # Usage: check-reproducible.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,13 +18,15 @@ trap 'rm -rf "$work"' EXIT
 unset SOURCE_DATE_EPOCH
 jobs=$(nproc)
 
-# build CHECKOUT UMASK FILE_TIME: clones the commit into CHECKOUT, stamps its
-# files with FILE_TIME, and builds the .deb and Velquarin.exe there.
+# build CHECKOUT UMASK TIME_ZONE FILE_TIME: clones the commit into CHECKOUT,
+# stamps its files with FILE_TIME, and builds the .deb, Velquarin.exe and the
+# zip there.
 build() {
-    local checkout=$1 mask=$2 file_time=$3
-    echo "=== building in $checkout (umask $mask)"
+    local checkout=$1 mask=$2 zone=$3 file_time=$4
+    echo "=== building in $checkout (umask $mask, TZ $zone)"
     (
         umask "$mask"
+        export TZ=$zone
         git clone --quiet --no-checkout "$repo" "$checkout"
         cd "$checkout"
         git -c advice.detachedHead=false checkout --quiet "$commit"
@@ -33,14 +35,15 @@ build() {
         cmake --build --preset release --parallel "$jobs" >/dev/null
         (cd build/release && cpack -G DEB >/dev/null)
         cmake --preset windows >/dev/null
-        cmake --build --preset windows --parallel "$jobs" --target Velquarin >/dev/null
+        cmake --build --preset windows --parallel "$jobs" >/dev/null
+        (cd build/windows && cpack -G ZIP >/dev/null)
     )
 }
 
 first=$work/a/velquarin
 second=$work/second-build/somewhere/deeper/velquarin-checkout
-build "$first" 022 "2001-02-03 04:05:06"
-build "$second" 077 "now"
+build "$first" 022 Asia/Tokyo "2001-02-03 04:05:06"
+build "$second" 077 America/New_York "now"
 
 # explain_deb A B: where two packages differ.
 explain_deb() {
@@ -72,8 +75,16 @@ explain_exe() {
     cmp -l "$1" "$2" | head -n 20 || true
     diff <(i686-w64-mingw32-objdump -p "$1" | grep -i 'time') <(i686-w64-mingw32-objdump -p "$2" | grep -i 'time') || true
 }
+# explain_zip A B: the members, with their times, sizes and checksums.
+explain_zip() {
+    local list='import sys, zipfile
+for m in zipfile.ZipFile(sys.argv[1]).infolist():
+    print(m.filename, m.date_time, oct(m.external_attr >> 16), m.file_size, hex(m.CRC))'
+    diff <(python3 -c "$list" "$1") <(python3 -c "$list" "$2") || true
+}
 compare "build/release/velquarin_*.deb" explain_deb
 compare "build/windows/src/window/win32/Velquarin.exe" explain_exe
+compare "build/windows/Velquarin-*-win32.zip" explain_zip
 
 [ "$failures" -eq 0 ] && echo "both builds are byte for byte the same"
 exit $((failures > 0))
