@@ -31,12 +31,6 @@ inline void closeKernelHandle(HANDLE handle) noexcept
 }
 using UniqueKernelHandle = UniqueHandle<HANDLE, closeKernelHandle>;
 
-inline void freeModule(HMODULE module) noexcept
-{
-    FreeLibrary(module);
-}
-using UniqueModule = UniqueHandle<HMODULE, freeModule>;
-
 std::string argument(std::size_t index)
 {
     return index < testing::testArguments.size() ? testing::testArguments[index] : std::string();
