@@ -2,7 +2,6 @@
 
 #include "drives/windows/WideText.h"
 #include "resource.h"
-#include "window/FailureReport.h"
 #include "window/FieldToolTip.h"
 #include "window/win32/ActivationRule.h"
 #include "window/win32/Failure.h"

@@ -48,8 +48,6 @@ public:
     HWND control(std::string_view name) const noexcept;
     // The child-window id of a control in form1's table, or 0.
     static int controlId(std::string_view name) noexcept;
-    // What the program exits with after the window has gone.
-    int exitStatus() const noexcept { return exitStatus_; }
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
