@@ -6,8 +6,10 @@
 #include "window/FailureReport.h"
 
 #include <new>
+#include <string>
 
 namespace velquarin::win32 {
+namespace {
 
 std::string failureText(const std::exception_ptr& failure)
 {
@@ -23,6 +25,8 @@ std::string failureText(const std::exception_ptr& failure)
         return com::comFailure(E_UNEXPECTED).what();
     }
 }
+
+} // namespace
 
 int reportFailure(HWND owner, const std::exception_ptr& failure) noexcept
 {
