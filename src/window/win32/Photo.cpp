@@ -1,5 +1,7 @@
 #include "window/win32/Photo.h"
 
+#include "window/win32/UniqueHandles.h"
+
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -10,20 +12,16 @@ namespace {
 // A stream over a copy of the bytes, which it frees when released.
 com::ComPtr<IStream> streamOver(const void* bytes, DWORD size)
 {
-    HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, size);
-    void* target = copy ? GlobalLock(copy) : nullptr;
-    if (!target) {
-        if (copy)
-            GlobalFree(copy);
+    UniqueGlobalMemory copy(GlobalAlloc(GMEM_MOVEABLE, size));
+    void* target = copy ? GlobalLock(copy.get()) : nullptr;
+    if (!target)
         throw std::bad_alloc();
-    }
     std::memcpy(target, bytes, size);
-    GlobalUnlock(copy);
+    GlobalUnlock(copy.get());
     com::ComPtr<IStream> stream;
-    if (FAILED(CreateStreamOnHGlobal(copy, TRUE, stream.put()))) {
-        GlobalFree(copy);
+    if (FAILED(CreateStreamOnHGlobal(copy.get(), TRUE, stream.put())))
         throw std::bad_alloc();
-    }
+    copy.release(); // the stream's now
     return stream;
 }
 

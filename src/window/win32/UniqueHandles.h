@@ -32,7 +32,7 @@ public:
     Handle get() const noexcept { return handle_; }
     explicit operator bool() const noexcept { return handle_ != nullptr; }
     // For a handle that something else has already freed (a window the
-    // system has destroyed).
+    // system has destroyed) or frees from now on.
     Handle release() noexcept { return std::exchange(handle_, nullptr); }
     void reset(Handle owned = nullptr) noexcept
     {
@@ -61,11 +61,16 @@ inline void freeLibrary(HMODULE module) noexcept
 {
     FreeLibrary(module);
 }
+inline void freeGlobalMemory(HGLOBAL memory) noexcept
+{
+    GlobalFree(memory);
+}
 
 using UniqueWindow = UniqueHandle<HWND, destroyWindow>;
 using UniqueFont = UniqueHandle<HFONT, deleteGdiObject>;
 using UniqueBrush = UniqueHandle<HBRUSH, deleteGdiObject>;
 using UniqueScreenDc = UniqueHandle<HDC, releaseScreenDc>;
 using UniqueModule = UniqueHandle<HMODULE, freeLibrary>;
+using UniqueGlobalMemory = UniqueHandle<HGLOBAL, freeGlobalMemory>;
 
 } // namespace velquarin::win32
