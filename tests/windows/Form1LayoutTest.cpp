@@ -1,3 +1,4 @@
+#include "WindowQueries.h"
 #include "drives/windows/ComPtr.h"
 #include "window/win32/Form1.h"
 
@@ -84,20 +85,6 @@ const Density at144{
     },
 };
 
-std::wstring windowText(HWND window)
-{
-    wchar_t text[256] = {};
-    GetWindowTextW(window, text, 256);
-    return text;
-}
-
-std::wstring classOf(HWND window)
-{
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
 RECT clientRectOf(HWND control, HWND parent)
 {
     RECT rect{};
@@ -180,7 +167,7 @@ TEST_P(Form1Layout, ControlsStandInTabOrderWithTheirSizeTextAndFont)
         EXPECT_EQ(GetDlgCtrlID(control), Form1::controlId(expected.name));
         EXPECT_EQ(classOf(control), expected.className);
         EXPECT_EQ(text(clientRectOf(control, window)), text(expected.pixels));
-        EXPECT_EQ(windowText(control), expected.text);
+        EXPECT_EQ(textOf(control), expected.text);
         if (!expected.fontFace)
             continue;
         const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
@@ -367,16 +354,8 @@ TEST_P(Form1Layout, FieldsNameTheirDriveInTheirTooltipsBeforeAnyLookup)
         const wchar_t* tip;
     };
     for (const Expected expected :
-        {Expected{"Text1", L"Serial number of drive C"}, Expected{"Text2", L"Serial number of drive D"}}) {
-        wchar_t text[128] = {};
-        TOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.hwnd = form_->window();
-        tool.uId = reinterpret_cast<UINT_PTR>(form_->control(expected.name));
-        tool.lpszText = text;
-        SendMessageW(toolTips, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&tool));
-        EXPECT_STREQ(text, expected.tip) << expected.name;
-    }
+        {Expected{"Text1", L"Serial number of drive C"}, Expected{"Text2", L"Serial number of drive D"}})
+        EXPECT_EQ(toolTipText(toolTips, form_->window(), form_->control(expected.name)), expected.tip) << expected.name;
 }
 
 // Picture1 as Form1 draws it into a bitmap of the given size, first filled

@@ -1,3 +1,4 @@
+#include "WindowQueries.h"
 #include "drives/DriveServiceError.h"
 #include "window/FailureReport.h"
 #include "window/win32/Form1.h"
@@ -77,20 +78,6 @@ HWND controlOf(const char* name)
     return GetDlgItem(form1Window(), Form1::controlId(name));
 }
 
-std::wstring textOf(HWND window)
-{
-    wchar_t text[256] = {};
-    GetWindowTextW(window, text, 256);
-    return text;
-}
-
-std::wstring classOf(HWND window)
-{
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
 struct WindowSearch {
     const wchar_t* className;
     bool visibleOnly;
@@ -133,14 +120,7 @@ std::wstring toolTipOf(const char* field)
     const HWND toolTips = windowOfThisThread(TOOLTIPS_CLASSW, false);
     if (!toolTips || GetWindow(toolTips, GW_OWNER) != form1Window())
         return L"(no tooltip)";
-    wchar_t text[128] = {};
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = form1Window();
-    tool.uId = reinterpret_cast<UINT_PTR>(controlOf(field));
-    tool.lpszText = text;
-    SendMessageW(toolTips, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&tool));
-    return text;
+    return toolTipText(toolTips, form1Window(), controlOf(field));
 }
 
 // Keys as the keyboard gives them, to the focused window of the active one.
