@@ -58,6 +58,8 @@ if [ "$bind_mounts" -gt 0 ] && [ -z "${VELQUARIN_STARTUP_NAMESPACE:-}" ]; then
     exec env VELQUARIN_STARTUP_NAMESPACE=1 unshare -m --propagation private "$0" "${arguments[@]}"
 fi
 
+# shellcheck source=scripts/x-server.sh
+. "$(dirname "$0")/../scripts/x-server.sh"
 work=$(mktemp -d)
 pids=()
 stop() {
@@ -68,21 +70,12 @@ stop() {
     rm -rf "$work"
 }
 trap stop EXIT
-ready=$work/ready
-mkfifo "$ready"
 # -noreset: the server must not reset between one program and the next.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$ready" >/dev/null 2>&1 &
-pids+=("$!")
-number=$(timeout 20 head -n 1 "$ready") || true
-[[ $number =~ ^[0-9]+$ ]] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$number
+start_xvfb pids -noreset || exit 1
 if $window_manager; then
     openbox --sm-disable >/dev/null 2>&1 &
     pids+=("$!")
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.1
-    done
+    window_manager_ready || true
 fi
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 0700 "$XDG_RUNTIME_DIR"

@@ -6,6 +6,8 @@
 
 # shellcheck source=tests/e2e/checks.sh
 . "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
+# shellcheck source=scripts/x-server.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/x-server.sh"
 e2e_scratch=$(mktemp -d)
 e2e_pids=()
 
@@ -41,18 +43,9 @@ placement() {
 # The colour at a point as "r,g,b".
 pixel() { convert "$1" -crop "1x1+$2+$3" +repage -format '%[fx:round(255*r)],%[fx:round(255*g)],%[fx:round(255*b)]' info:; }
 
-# Starts a fresh Xvfb at 96 dpi and points DISPLAY at it; Xvfb picks a free
-# display number itself.
-start_x_server() {
-    local ready=$e2e_scratch/x-ready-$RANDOM number
-    mkfifo "$ready"
-    # -noreset: settings such as Xft.dpi stay when the last client leaves.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$ready" >/dev/null 2>&1 &
-    started "$!"
-    number=$(timeout 20 head -n 1 "$ready") || true
-    [[ $number =~ ^[0-9]+$ ]] || { echo "Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=:$number
-}
+# Starts a fresh Xvfb at 96 dpi and points DISPLAY at it. -noreset: settings
+# such as Xft.dpi stay when the last client leaves.
+start_x_server() { start_xvfb e2e_pids -noreset || exit 1; }
 
 # Starts a window manager on DISPLAY and waits until it has taken over:
 # start_window_manager openbox|fluxbox [openbox rc file]
@@ -68,13 +61,7 @@ start_window_manager() {
             ;;
     esac
     started "$!"
-    local _
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        sleep 0.1
-    done
-    echo "$1 did not start" >&2
-    exit 1
+    window_manager_ready || { echo "$1 did not start" >&2; exit 1; }
 }
 
 # Waits up to ten seconds for a process started here to end and sets
