@@ -1,9 +1,6 @@
-// The program itself, start-up and all, ending once its window shows the
-// serial numbers (see FirstFrame.h).
+// The program itself, its own main() and start-up and all, ending once its
+// window shows the serial numbers (see FirstFrame.h).
 #include "FirstFrame.h"
-
-#include "drives/linux/LinuxDriveService.h"
-#include "window/qt/Velquarin.h"
 
 #include <QCoreApplication>
 
@@ -18,8 +15,3 @@ void watchForFirstFrame()
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(watchForFirstFrame)
-
-int main(int, char** argv)
-{
-    return velquarin::startVelquarin(argv[0], velquarin::DriveSerialLookup(velquarin::linuxDriveServiceFactory()));
-}
