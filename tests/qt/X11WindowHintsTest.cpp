@@ -1,8 +1,8 @@
 #include "FakeDrives.h"
 
 #include "window/qt/Form1.h"
+#include "window/qt/X11Properties.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QTest>
 
@@ -12,8 +12,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -23,24 +21,19 @@
 namespace velquarin {
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* reply) const noexcept { std::free(reply); }
-};
-
 class X11WindowHints : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != "xcb")
+        connection = x11::qtConnection();
+        if (connection == nullptr)
             GTEST_SKIP() << "needs the xcb platform and DISPLAY";
-        connection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
     }
 
     xcb_atom_t atom(std::string_view name) const
     {
         const auto cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data());
-        const std::unique_ptr<xcb_intern_atom_reply_t, FreeDeleter> reply(
-            xcb_intern_atom_reply(connection, cookie, nullptr));
+        const x11::ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
         return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
 
@@ -48,8 +41,7 @@ protected:
     {
         const auto cookie = xcb_get_property(connection, 0, static_cast<xcb_window_t>(window.winId()), atom(name),
             XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20);
-        const std::unique_ptr<xcb_get_property_reply_t, FreeDeleter> reply(
-            xcb_get_property_reply(connection, cookie, nullptr));
+        const x11::ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection, cookie, nullptr));
         if (!reply || reply->format != 32)
             return {};
         const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
