@@ -61,11 +61,11 @@ QIcon programIcon()
         at += 2;
         if (width <= 0 || height <= 0 || at + pixels > data.size())
             break;
-        QImage image(width, height, QImage::Format_ARGB32);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                image.setPixel(x, y, data[at + std::size_t(y) * std::size_t(width) + std::size_t(x)]);
-        icon.addPixmap(QPixmap::fromImage(image));
+        // QImage::Format_ARGB32 holds each pixel as such a number, in the
+        // machine's own byte order; the copy owns its pixels.
+        const QImage image(reinterpret_cast<const uchar*>(data.data() + at), width, height, qsizetype(width) * 4,
+            QImage::Format_ARGB32);
+        icon.addPixmap(QPixmap::fromImage(image.copy()));
         at += pixels;
     }
     return icon;
