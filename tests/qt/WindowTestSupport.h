@@ -8,8 +8,8 @@
 
 namespace velquarin::test {
 
-// Shows a window and waits until Qt has made it the program's focus window,
-// which is when Form1's handler runs.
+// Shows a window and waits until Qt has made it the program's focus window and
+// the events that came with it have been handled.
 inline void activate(QWidget& window)
 {
     if (!window.isVisible())
