@@ -1,6 +1,7 @@
 // Starts two programs by turns and reports, for each, the median time from
-// exec to its exit, the processor time it used (user and system) and its peak
-// resident memory, and the ratios of the first to the second. Used by compare-startup.sh; see there.
+// exec to its exit (and its quartiles), the processor time it used (user and
+// system) and its peak resident memory, and the ratios of the first to the
+// second. Used by compare-startup.sh; see there.
 //   startup_run [--runs N] PROGRAM BASELINE
 #include <sys/resource.h>
 #include <sys/wait.h>
