@@ -15,7 +15,6 @@
 #include <deque>
 #include <sys/sysmacros.h>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 namespace velquarin {

@@ -30,7 +30,6 @@ public:
     // mayNotAnswer marks a filesystem that a path walk must not enter.
     void add(std::string_view target, bool keep, bool mayNotAnswer);
 
-    std::size_t keptCount() const { return kept_.size(); }
     std::string target(std::size_t kept) const;
     std::size_t targetLength(std::size_t kept) const;
     bool isAtRoot(std::size_t kept) const;
