@@ -29,9 +29,7 @@ void forEachPathDownTo(std::string_view path, Visit visit)
         if (path[at] == '/' && at > 0)
             visit(at, folded(hash));
         hash = hashStep(hash, path[at]);
-        if (at == 0 && path[0] == '/' && path.size() == 1)
-            break;
-        if (at == 0 && path[0] == '/')
+        if (at == 0 && path[0] == '/' && path.size() > 1)
             visit(std::size_t{1}, folded(hash));
     }
     visit(path.size(), folded(hash));
