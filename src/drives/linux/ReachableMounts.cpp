@@ -134,10 +134,14 @@ std::size_t ReachableMounts::targetLength(std::size_t kept) const
     return length;
 }
 
+bool ReachableMounts::isRoot(const Node& node)
+{
+    return node.parent == noNode && std::string_view(node.added, node.length) == "/";
+}
+
 bool ReachableMounts::isAtRoot(std::size_t kept) const
 {
-    const auto& node = nodes_[kept_[kept].node];
-    return node.parent == noNode && std::string_view(node.added, node.length) == "/";
+    return isRoot(nodes_[kept_[kept].node]);
 }
 
 bool ReachableMounts::isReachable(std::size_t kept) const
@@ -163,8 +167,7 @@ bool ReachableMounts::crossesMountThatMayNotAnswer(std::size_t kept) const
         const auto& parent = nodes_[*node];
         if (parent.line <= latestAbove)
             continue;
-        const bool atRoot = parent.parent == noNode && std::string_view(parent.added, parent.length) == "/";
-        crosses |= parent.mayNotAnswer && !atRoot;
+        crosses |= parent.mayNotAnswer && !isRoot(parent);
         latestAbove = parent.line;
     }
     return crosses;

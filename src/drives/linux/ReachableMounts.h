@@ -59,6 +59,7 @@ private:
         std::uint32_t hash; // of the whole path, for growing the table
     };
 
+    static bool isRoot(const Node& node);
     std::uint32_t find(std::uint32_t hash, std::uint32_t parent, std::string_view added) const;
     std::uint32_t findOrAdd(std::uint32_t hash, std::uint32_t parent, std::string_view added, bool& isNew);
     void grow();
