@@ -84,6 +84,12 @@ TEST(DeviceNumber, TakesMajorColonMinorAndNothingElse)
         EXPECT_EQ(parseDeviceNumber(bad), std::nullopt) << bad;
 }
 
+TEST(DeviceNumber, TextIsWhatTheParserTakes)
+{
+    EXPECT_EQ(deviceNumberText(makedev(8, 17)), "8:17");
+    EXPECT_EQ(deviceNumberText(makedev(4294967295u, 4294967295u)), "4294967295:4294967295");
+}
+
 // The system's udev database, however the path is spelt, is read through
 // libudev; any other root through its files.
 TEST(UdevRoot, SystemRootHoweverSpelt)

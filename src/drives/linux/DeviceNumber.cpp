@@ -19,4 +19,9 @@ std::optional<dev_t> parseDeviceNumber(std::string_view text)
     return makedev(majorNumber, minorNumber);
 }
 
+std::string deviceNumberText(dev_t device)
+{
+    return std::to_string(major(device)) + ":" + std::to_string(minor(device));
+}
+
 } // namespace velquarin

@@ -5,7 +5,6 @@
 #include "drives/linux/SmallFile.h"
 
 #include <algorithm>
-#include <sys/sysmacros.h>
 #include <system_error>
 
 namespace velquarin {
@@ -55,7 +54,7 @@ std::optional<BlockDevice> SysfsBlockDevices::find(dev_t device)
 {
     if (canonicalSys_.empty())
         return std::nullopt;
-    const auto number = std::to_string(major(device)) + ":" + std::to_string(minor(device));
+    const auto number = deviceNumberText(device);
     if (!isListed(number))
         return std::nullopt;
     std::error_code error;

@@ -1,11 +1,11 @@
 #include "drives/linux/UdevDatabase.h"
 
+#include "drives/linux/DeviceNumber.h"
 #include "drives/linux/SmallFile.h"
 #include "drives/linux/SystemError.h"
 
 #include <cerrno>
 #include <libudev.h>
-#include <sys/sysmacros.h>
 #include <utility>
 
 namespace velquarin {
@@ -69,9 +69,7 @@ public:
     std::optional<UdevFilesystem> filesystemOf(dev_t device) override
     {
         std::string name = "b";
-        name += std::to_string(major(device));
-        name += ':';
-        name += std::to_string(minor(device));
+        name += deviceNumberText(device);
         const auto record = smallFileText(root_ / "data" / name, recordLimit);
         if (!record)
             return std::nullopt;
