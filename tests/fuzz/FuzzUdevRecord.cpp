@@ -1,22 +1,19 @@
 // The udev record reader against a plain reading of the record's lines (the
 // last ID_FS_TYPE and ID_FS_UUID property wins, as for libudev), both on the
 // text and through a database file, which must be ignored past its size cap.
-#include "ScratchFolder.h"
+#include "FixtureTree.h"
 
 #include "drives/linux/UdevDatabase.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/sysmacros.h>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 velquarin::UdevFilesystem expectedFilesystem(const std::string& record)
 {
@@ -34,14 +31,6 @@ velquarin::UdevFilesystem expectedFilesystem(const std::string& record)
 // Records larger than this are no records.
 constexpr std::size_t recordLimit = 64 * 1024;
 
-const fs::path& databaseRoot()
-{
-    static const velquarin::fuzz::ScratchFolder root("udev");
-    static const bool prepared = fs::create_directories(root.path() / "data");
-    (void)prepared;
-    return root.path();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -51,8 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (velquarin::udevFilesystemInRecord(record) != expected)
         std::abort();
 
-    std::ofstream(databaseRoot() / "data/b8:1", std::ios::binary | std::ios::trunc) << record;
-    const auto read = velquarin::udevDatabaseAt(databaseRoot())->filesystemOf(makedev(8, 1));
+    static const velquarin::testing::FixtureTree tree;
+    std::ofstream(tree.base() / "udev/data/b8:1", std::ios::binary | std::ios::trunc) << record;
+    const auto read = velquarin::udevDatabaseAt(tree.roots().udev)->filesystemOf(makedev(8, 1));
     const bool recorded = size <= recordLimit && (!expected.type.empty() || !expected.uuid.empty());
     if (read.has_value() != recorded || (read && *read != expected))
         std::abort();
