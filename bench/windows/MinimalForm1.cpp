@@ -34,7 +34,7 @@ void onFirstActivation(HWND window)
     if (fileSystemObject)
         fileSystemObject->Release();
     for (HWND field = FindWindowExW(window, nullptr, L"Edit", nullptr); field;
-         field = FindWindowExW(window, field, L"Edit", nullptr))
+        field = FindWindowExW(window, field, L"Edit", nullptr))
         SetWindowTextW(field, L"0");
     SetFocus(FindWindowExW(window, nullptr, L"Edit", nullptr));
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <oaidl.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>

@@ -100,19 +100,45 @@ std::string text(const RECT& r)
     return buffer;
 }
 
-class Form1Layout : public ::testing::TestWithParam<const Density*> {
+// The density of the prefix's screen, and the one Form1 is laid out at: another
+// when Form1 is told, as Windows tells a per-monitor DPI-aware window, that it
+// moved to a monitor of that density.
+struct Screens {
+    const Density* prefix;
+    const Density* shown;
+};
+
+class Form1Layout : public ::testing::TestWithParam<Screens> {
 protected:
     void SetUp() override
     {
         const HDC screen = GetDC(nullptr);
         const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
         ReleaseDC(nullptr, screen);
-        ASSERT_EQ(dpi, GetParam()->dpi) << "the prefix's density";
+        ASSERT_EQ(dpi, GetParam().prefix->dpi) << "the prefix's density";
         // Not shown: shown, it would activate and replace the fields' texts.
         form_ = std::make_unique<Form1>(GetModuleHandleW(nullptr), [] { return SerialPair{}; });
+        if (!moved())
+            return;
+        // Windows suggests the window's rectangle scaled to the new density,
+        // where the user dragged it.
+        RECT frame{};
+        GetWindowRect(form_->window(), &frame);
+        const int from = GetParam().prefix->dpi;
+        const int to = expected().dpi;
+        suggested_.left = frame.left + 40;
+        suggested_.top = frame.top + 30;
+        suggested_.right = suggested_.left + MulDiv(frame.right - frame.left, to, from);
+        suggested_.bottom = suggested_.top + MulDiv(frame.bottom - frame.top, to, from);
+        constexpr UINT dpiChanged = 0x02E0; // WM_DPICHANGED, past the XP headers
+        SendMessageW(form_->window(), dpiChanged, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested_));
     }
 
+    const Density& expected() const { return *GetParam().shown; }
+    bool moved() const { return GetParam().shown != GetParam().prefix; }
+
     std::unique_ptr<Form1> form_;
+    RECT suggested_{};
 };
 
 TEST_P(Form1Layout, WindowHasAFixedDialogFrameWithCloseBoxOnlyAndStaysOutOfTheTaskbar)
@@ -137,28 +163,51 @@ TEST_P(Form1Layout, WindowHasAFixedDialogFrameWithCloseBoxOnlyAndStaysOutOfTheTa
     EXPECT_STREQ(caption, L"Velquarin 2000 - Tolbrena");
 }
 
+// Centred at start; after a move, where Windows suggested.
 TEST_P(Form1Layout, ClientAreaHasItsSizeInTwipsAndTheWindowIsCentredOnTheWorkArea)
 {
     const HWND window = form_->window();
     form_->show();
     RECT client{};
     GetClientRect(window, &client);
-    EXPECT_EQ(client.right, GetParam()->client.cx);
-    EXPECT_EQ(client.bottom, GetParam()->client.cy);
+    EXPECT_EQ(client.right, expected().client.cx);
+    EXPECT_EQ(client.bottom, expected().client.cy);
 
     RECT frame{};
     GetWindowRect(window, &frame);
+    if (moved()) {
+        EXPECT_EQ(frame.left, suggested_.left);
+        EXPECT_EQ(frame.top, suggested_.top);
+        return;
+    }
     RECT workArea{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
     EXPECT_NEAR(frame.left - workArea.left, workArea.right - frame.right, 1);
     EXPECT_NEAR(frame.top - workArea.top, workArea.bottom - frame.bottom, 1);
 }
 
+// The manifest makes the process per-monitor DPI-aware, so that Windows 10
+// and 11 tell Form1 when it moves to a monitor of another density instead of
+// stretching its pixels there. (Wine 8 treats every process so; Wine 10
+// follows the manifest, as Windows does.)
+TEST_P(Form1Layout, WindowIsPerMonitorDpiAware)
+{
+    using AwarenessContextOfWindow = DPI_AWARENESS_CONTEXT(WINAPI*)(HWND);
+    using AwarenessOfContext = DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    const auto contextOf = reinterpret_cast<AwarenessContextOfWindow>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "GetWindowDpiAwarenessContext")));
+    const auto awarenessOf = reinterpret_cast<AwarenessOfContext>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+    ASSERT_TRUE(contextOf && awarenessOf) << "Windows 10 1607's functions";
+    EXPECT_EQ(awarenessOf(contextOf(form_->window())), DPI_AWARENESS_PER_MONITOR_AWARE);
+}
+
 TEST_P(Form1Layout, ControlsStandInTabOrderWithTheirSizeTextAndFont)
 {
     const HWND window = form_->window();
     HWND child = GetWindow(window, GW_CHILD);
-    for (const auto& expected : GetParam()->controls) {
+    for (const auto& expected : expected().controls) {
         SCOPED_TRACE(expected.name);
         const HWND control = form_->control(expected.name);
         ASSERT_NE(control, nullptr);
@@ -463,8 +512,15 @@ TEST_P(Form1Layout, PhotographIsScaledWholeAndSmoothlyIntoTheBox)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Form1Layout, Form1Layout, ::testing::Values(&at72, &at96, &at144),
-    [](const auto& info) { return "At" + std::to_string(info.param->dpi) + "Dpi"; });
+INSTANTIATE_TEST_SUITE_P(Form1Layout, Form1Layout,
+    ::testing::Values(Screens{&at72, &at72}, Screens{&at96, &at96}, Screens{&at144, &at144}, Screens{&at96, &at144},
+        Screens{&at96, &at72}, Screens{&at144, &at96}),
+    [](const auto& info) {
+        const std::string prefix = "At" + std::to_string(info.param.prefix->dpi) + "Dpi";
+        if (info.param.shown == info.param.prefix)
+            return prefix;
+        return prefix + "MovedTo" + std::to_string(info.param.shown->dpi) + "Dpi";
+    });
 
 } // namespace
 } // namespace velquarin::win32

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -198,6 +199,18 @@ TEST(VersionRecord, IsVersion100OfAnApplicationForWindowsInItalian)
     EXPECT_EQ(stringValue(record, L"ProductVersion"), L"1.00");
     EXPECT_EQ(stringValue(record, L"ProductName"), L"Velquarin 2000");
     EXPECT_EQ(stringValue(record, L"CompanyName"), L"Tolbrena");
+    EXPECT_EQ(stringValue(record, L"LegalCopyright"), L"Copyright (c) 2026 Tolbrena. All rights reserved.");
+    // What Explorer's Details tab and Task Manager show for the program: each
+    // says what it is.
+    const std::map<std::wstring, std::wstring> descriptions{
+        {L"Velquarin.exe", L"Velquarin 2000: volume serial numbers of drives C and D"},
+        {L"velquarin-drives.exe", L"Velquarin 2000 drive list for the command line"},
+    };
+    const auto described = descriptions.find(stringValue(record, L"OriginalFilename"));
+    if (described == descriptions.end())
+        ADD_FAILURE() << "OriginalFilename " << toUtf8(stringValue(record, L"OriginalFilename"));
+    else
+        EXPECT_EQ(stringValue(record, L"FileDescription"), described->second);
 
     // Made from the project's version, as the manifest and the zip's name are.
     const ProjectVersion version = projectVersion();

@@ -12,6 +12,9 @@
 #     serial:L:HEX      the volume serial number of drive L (as Wine reads it
 #                       from .windows-serial in the drive's root)
 #     cdrom:L           drive L is optical
+#     unreadable:L      a fixed drive L whose device cannot be read (it is
+#                       /proc/self/mem, which fails every read at its start),
+#                       so that its serial number cannot be had
 #     dpi:N             the screen's density in dots per inch
 #     no-scrrun         the scripting runtime is disabled
 set -euo pipefail
@@ -51,6 +54,10 @@ for word in ${VELQUARIN_WINE_SETUP:-}; do
             ln -sfn "../drive_$letter" "$prefix/dosdevices/$letter:" ;;
         serial)
             printf '%s\n' "$value" >"$(drive_root "$letter")/.windows-serial" ;;
+        unreadable)
+            mkdir -p "$prefix/drive_$letter"
+            ln -sfn "../drive_$letter" "$prefix/dosdevices/$letter:"
+            ln -sfn /proc/self/mem "$prefix/dosdevices/$letter::" ;;
         cdrom)
             printf '[HKEY_LOCAL_MACHINE\\Software\\Wine\\Drives]\n"%s:"="cdrom"\n\n' "$letter" >>"$registry" ;;
         dpi)

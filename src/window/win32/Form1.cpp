@@ -17,6 +17,9 @@ namespace {
 
 constexpr wchar_t windowClass[] = L"VelquarinForm1";
 constexpr UINT failureMessage = WM_APP + 1;
+// WM_DPICHANGED, which Windows 8.1 and later send; the headers for Windows XP
+// do not know it.
+constexpr UINT dpiChangedMessage = 0x02E0;
 constexpr int firstControlId = 1001;
 
 // No resizing, no minimise or maximise button.
@@ -41,6 +44,16 @@ UniqueFont createFont(const form1::Font& font, int dpi)
     return UniqueFont(CreateFontW(-MulDiv(hundredthsOfPoint, dpi, form1::pointsPerInch * 100), 0, 0, 0,
         font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
         DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, family.c_str()));
+}
+
+// Each control's font at the density; none for the picture.
+std::array<UniqueFont, form1::controls.size()> fontsAt(int dpi)
+{
+    std::array<UniqueFont, form1::controls.size()> fonts;
+    for (std::size_t index = 0; index < form1::controls.size(); ++index)
+        if (form1::controls[index].kind != form1::ControlKind::Picture)
+            fonts[index] = createFont(form1::controls[index].font, dpi);
+    return fonts;
 }
 
 // The program's icon at a size the system asks for; shared handles live as
@@ -84,6 +97,13 @@ ControlClass controlClassOf(form1::ControlKind kind)
     return {L"STATIC", SS_CENTER | SS_NOPREFIX, 0};
 }
 
+// A place in twips as pixels at the density.
+form1::Rect pixelsOf(const form1::Rect& twips, int dpi)
+{
+    return {form1::toPixels(twips.left, dpi), form1::toPixels(twips.top, dpi), form1::toPixels(twips.width, dpi),
+        form1::toPixels(twips.height, dpi)};
+}
+
 void setText(HWND control, std::string_view name, const std::string& text)
 {
     if (!SetWindowTextW(control, toWide(text).c_str()))
@@ -103,10 +123,9 @@ Form1::Form1(HINSTANCE instance, Lookup lookup)
     const INITCOMMONCONTROLSEX commonControls{sizeof commonControls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&commonControls);
     registerWindowClass(instance, &Form1::procedure);
+    fonts_ = fontsAt(dpi_);
     for (std::size_t index = 0; index < form1::controls.size(); ++index) {
         const auto& control = form1::controls[index];
-        if (control.kind != form1::ControlKind::Picture)
-            fonts_[index] = createFont(control.font, dpi_);
         accessibleNames_[index] = toWide(control.accessibleName);
         if (control.kind == form1::ControlKind::TextField)
             toolTipTexts_[index] = toWide(form1::fieldToolTip(control, std::nullopt));
@@ -150,9 +169,9 @@ void Form1::createControls(HINSTANCE instance)
         const auto& control = form1::controls[index];
         const auto kind = controlClassOf(control.kind);
         const std::wstring text = toWide(control.text);
+        const form1::Rect place = pixelsOf(control.twips, dpi_);
         controls_[index] = CreateWindowExW(kind.exStyle, kind.name, text.c_str(), WS_CHILD | WS_VISIBLE | kind.style,
-            form1::toPixels(control.twips.left, dpi_), form1::toPixels(control.twips.top, dpi_),
-            form1::toPixels(control.twips.width, dpi_), form1::toPixels(control.twips.height, dpi_), window_.get(),
+            place.left, place.top, place.width, place.height, window_.get(),
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(firstControlId + index)), instance, nullptr);
         if (!controls_[index])
             throw std::runtime_error("Cannot create " + std::string(control.name));
@@ -166,6 +185,37 @@ void Form1::createControls(HINSTANCE instance)
             hookControl(index);
     }
     focus_ = control(form1::text1.name);
+}
+
+void Form1::layOut(int dpi)
+{
+    dpi_ = dpi;
+    auto fonts = fontsAt(dpi_);
+    for (std::size_t index = 0; index < form1::controls.size(); ++index) {
+        const form1::Rect place = pixelsOf(form1::controls[index].twips, dpi_);
+        SetWindowPos(
+            controls_[index], nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (fonts[index])
+            SendMessageW(controls_[index], WM_SETFONT, reinterpret_cast<WPARAM>(fonts[index].get()), TRUE);
+    }
+    // The controls have let go of the old fonts.
+    fonts_ = std::move(fonts);
+    fitClientArea();
+    RedrawWindow(window_.get(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+// Whatever the frame measures at this density (scaled with it or not, as the
+// system decides), the difference between window and client area is the
+// frame's.
+void Form1::fitClientArea()
+{
+    RECT frame{};
+    RECT client{};
+    GetWindowRect(window_.get(), &frame);
+    GetClientRect(window_.get(), &client);
+    const int width = frame.right - frame.left - client.right + form1::toPixels(form1::clientWidth, dpi_);
+    const int height = frame.bottom - frame.top - client.bottom + form1::toPixels(form1::clientHeight, dpi_);
+    SetWindowPos(window_.get(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Subclassed the classic way, with the hook in the control's user data:
@@ -309,6 +359,16 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ACTIVATE:
         onActivate(LOWORD(wParam), reinterpret_cast<HWND>(lParam));
         return 0;
+    case dpiChangedMessage: {
+        // Moved to a monitor of another density, or its monitor's density
+        // changed: Windows suggests the old rectangle scaled, where the user
+        // dragged the window. Its size is then made exact for the density.
+        const auto& suggested = *reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+            suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        layOut(HIWORD(wParam));
+        return 0;
+    }
     case WM_ERASEBKGND: {
         RECT client{};
         GetClientRect(window, &client);

@@ -17,9 +17,10 @@ namespace velquarin::win32 {
 
 // The program's window: two serial fields, the product photograph and four
 // branding labels on dark grey, laid out by form1's table in twips converted
-// with the screen's density. Each activation that runs the Activate handler
-// asks the lookup afresh and fills Text1 with C's serial and Text2 with D's,
-// and their tooltips with the same numbers as Windows' tools print them.
+// with the screen's density, and again with another monitor's when it moves
+// there. Each activation that runs the Activate handler asks the lookup
+// afresh and fills Text1 with C's serial and Text2 with D's, and their
+// tooltips with the same numbers as Windows' tools print them.
 // The fields and the photograph carry accessible names for screen readers;
 // the photograph shows a focus rectangle while it has the focus, when the
 // system shows keyboard cues. A failing lookup is shown in the failure box
@@ -56,6 +57,10 @@ private:
 
     void createWindow(HINSTANCE instance);
     void createControls(HINSTANCE instance);
+    // Places and sizes the controls and the client area, and makes the fonts,
+    // for the density; the window's top-left corner stays.
+    void layOut(int dpi);
+    void fitClientArea();
     void hookControl(std::size_t index);
     void createToolTips() noexcept;
     void onActivate(WORD state, HWND previous);

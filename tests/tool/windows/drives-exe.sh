@@ -3,7 +3,7 @@
 # prepared by wine-run.sh (see VELQUARIN_WINE_SETUP), a batch file runs the
 # program with each command line, its output and exit status going to files
 # that are checked here afterwards.
-# Usage: drives-exe.sh WINE_RUN PYTHON3 VERSION velquarin-drives.exe drives|no-scripting-runtime
+# Usage: drives-exe.sh WINE_RUN PYTHON3 VERSION velquarin-drives.exe drives|unreadable-drive|no-scripting-runtime
 set -euo pipefail
 
 wine_run=${1:?} python=${2:?} version=${3:?} exe=${4:?} mode=${5:?}
@@ -25,6 +25,13 @@ case_of() {
     printf 'echo %%ERRORLEVEL%% >"%s\\%s.status"\r\n' "$folder" "$name" >>"$batch"
 }
 
+# Runs the batch file; the runs' statuses are in their files, whatever the
+# last one was.
+run_batch() {
+    printf 'exit /b 0\r\n' >>"$batch"
+    "$wine_run" cmd /c "$(windows_path "$batch")"
+}
+
 # shellcheck source=SCRIPTDIR/../../e2e/checks.sh
 . "$(dirname "$0")/../../e2e/checks.sh"
 # Console output ends its lines with CR LF; Wine adds notes of its own to
@@ -34,6 +41,16 @@ err() { tr -d '\r' <"$runs/$1.err" | grep -v '^wine:' || true; }
 status() { tr -d '\r ' <"$runs/$1.status" 2>/dev/null || echo "(not run)"; }
 line_of() { out "$1" | grep "^$2 " || true; }
 usage="Usage: velquarin-drives [--all] [--json] [LETTER]"
+
+# The examples of the manual beside the program: the lines after the one that
+# is exactly $1, up to a blank line, without their indent.
+manual=$(dirname "$exe")/velquarin-drives.txt
+example() {
+    tr -d '\r' <"$manual" | first=$1 awk '
+        found && /^$/ { exit }
+        found { sub(/^        /, ""); print }
+        $0 == ENVIRON["first"] { found = 1 }'
+}
 
 case $mode in
 drives)
@@ -47,7 +64,18 @@ drives)
     case_of missing Q
     case_of bogus --bogus
     case_of version --version
-    "$wine_run" cmd /c "$(windows_path "$batch")"
+    case_of json_e --json E
+    case_of all_json --all --json
+    case_of bundled -aj
+    case_of help_windows "/?"
+    # The manual's batch file example, run as it stands from the program's
+    # folder.
+    {
+        printf 'pushd "%s"\r\n' "$(windows_path "$(dirname "$exe")")"
+        example "        @rem drive D into SERIAL" | sed 's/$/\r/'
+        printf 'echo [%%SERIAL%%]>"%s\\batch_example.out"\r\npopd\r\n' "$(windows_path "$runs")"
+    } >>"$batch"
+    run_batch
 
     check "table: status 0, nothing on standard error" equals "$(status table):$(err table)" "0:"
     check "table: heading" equals "$(out table | head -n 1)" "DRIVE  KIND     SERIAL       HEX"
@@ -75,12 +103,41 @@ E optical 4 None None"
     check "--bogus: status 2, the usage on standard error only" equals \
         "$(status bogus):$(out bogus):$(err bogus | sed -n 2p)" "2::$usage"
     check "--version" equals "$(out version)" "velquarin-drives (Velquarin 2000) $version"
+
+    check "manual: its table is the program's for the same drives" equals \
+        "$(example '        C:\Velquarin>velquarin-drives')" "$(out table | grep -v '^Z ')"
+    check "manual: C alone as the program prints it" equals \
+        "$(example '        C:\Velquarin>velquarin-drives C')" "$(out c)"
+    check "manual: its JSON for E is the program's" equals "$("$python" -c 'import json, sys
+print(json.loads(sys.argv[1]) == json.load(open(sys.argv[2], encoding="utf-8")))' \
+        "$(example '        C:\Velquarin>velquarin-drives --json E')" "$runs/json_e.out")" "True"
+    check "manual: its batch file example sets SERIAL to D's number" equals \
+        "$(out batch_example)" "[-1985229329]"
+    check "-aj: --all and --json bundled" equals "$(status bundled):$(out bundled)" "0:$(out all_json)"
+    check "/?: the help, status 0" equals "$(status help_windows):$(out help_windows | head -n 1):$(err help_windows)" \
+        "0:$usage:"
+    ;;
+unreadable-drive)
+    case_of table
+    case_of json --json
+    case_of f F
+    run_batch
+
+    check "a drive whose serial number fails: status 3, every drive listed" equals \
+        "$(status table):$(out table | sed 1d | cut -c1 | tr -d '\n')" "3:CFZ"
+    check "... C as ever" equals "$(line_of table C)" "C      fixed  305441741                       1234-ABCD"
+    check "... F with its error in its serial cell" equals "$(line_of table F)" "F      fixed  Error 0x80004005: Call failed."
+    check "... and in JSON" equals "$("$python" -c 'import json, sys
+drives = {d["letter"]: d for d in json.load(open(sys.argv[1], encoding="utf-8"))["drives"]}
+print(drives["C"]["serial"], drives["C"]["error"], drives["F"]["serial"], drives["F"]["error"])' "$runs/json.out")" \
+        "305441741 None None {'number': 2147500037, 'text': 'Call failed.', 'file': None}"
+    check "F alone fails as the window would" equals "$(status f):$(out f):$(err f)" "1::Error 0x80004005: Call failed."
     ;;
 no-scripting-runtime)
     case_of table
     case_of c C
     case_of help --help
-    "$wine_run" cmd /c "$(windows_path "$batch")"
+    run_batch
 
     check "no scripting runtime: status 1, the window's message box text" equals \
         "$(status table):$(out table):$(err table)" "1::Error 0x80070005: Access denied."
