@@ -91,6 +91,17 @@ Table fileTable(const std::string& file)
     return {file, file, system->roots(), system};
 }
 
+// Whether a run ended without a time of its own: Google Benchmark 1.7
+// (Debian 12) says so as error_occurred, 1.8 and later (Debian 13) as skipped.
+template <typename Run>
+bool hasNoTime(const Run& run)
+{
+    if constexpr (requires { run.skipped; })
+        return run.skipped != decltype(run.skipped){};
+    else
+        return run.error_occurred;
+}
+
 // Keeps each benchmark's time per iteration for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -101,7 +112,7 @@ public:
         for (const auto& run : runs) {
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if ((single || median) && !run.error_occurred)
+            if ((single || median) && !hasNoTime(run))
                 times_[run.run_name.str()] = run.GetAdjustedRealTime();
         }
     }

@@ -27,7 +27,27 @@ std::optional<std::string> detailOf(const DriveRow& row, std::size_t column)
     return column < row.details.size() ? row.details[column] : std::nullopt;
 }
 
+std::string serialCell(const DriveRow& row)
+{
+    return row.serialError ? terminalText(failureText(*row.serialError)) : serialText(row.serial);
+}
+
+std::string errorJson(const std::optional<DriveServiceError>& error)
+{
+    if (!error)
+        return "null";
+    const auto& subject = error->subject();
+    return "{\"number\": " + std::to_string(error->number()) + ", \"text\": " + jsonString(error->description())
+        + ", \"file\": " + (subject.empty() ? "null" : jsonString(subject)) + "}";
+}
+
 } // namespace
+
+std::string failureText(const DriveServiceError& error)
+{
+    const std::string text = error.what();
+    return error.subject().empty() ? text : text + ": " + error.subject();
+}
 
 std::string_view driveKindName(std::int32_t kind)
 {
@@ -46,8 +66,8 @@ std::string driveTable(const std::vector<DriveRow>& rows, const std::vector<Driv
         heading.push_back(column.heading);
     lines.push_back(std::move(heading));
     for (const auto& row : rows) {
-        std::vector<std::string> cells{terminalText(row.letter), std::string(driveKindName(row.kind)),
-            serialText(row.serial), serialHexText(row.serial)};
+        std::vector<std::string> cells{
+            terminalText(row.letter), std::string(driveKindName(row.kind)), serialCell(row), serialHexText(row.serial)};
         for (std::size_t column = 0; column < details.size(); ++column)
             cells.push_back(terminalText(detailOf(row, column).value_or("")));
         lines.push_back(std::move(cells));
@@ -75,6 +95,7 @@ std::string driveJson(const std::vector<DriveRow>& rows, const std::vector<Drive
         out += ", \"driveType\": " + std::to_string(row.kind);
         out += ", \"serial\": " + (row.serial ? serialText(row.serial) : "null");
         out += ", \"serialHex\": " + (row.serial ? jsonString(serialHexText(row.serial)) : "null");
+        out += ", \"error\": " + errorJson(row.serialError);
         for (std::size_t column = 0; column < details.size(); ++column) {
             const auto value = detailOf(row, column);
             out += ", " + jsonString(details[column].key) + ": " + (value ? jsonString(*value) : "null");

@@ -13,13 +13,20 @@ namespace velquarin::tool {
 // every other value.
 std::string_view driveKindName(std::int32_t kind);
 
+// A failure as the tool prints it: the window's text, "Error N: description",
+// and the file it concerns, if any ("...: /proc/self/mountinfo").
+std::string failureText(const DriveServiceError& error);
+
 // The drives as a table for people: a heading line, then one line per drive,
-// columns aligned, a serial number that was not asked for left blank.
+// columns aligned, a serial number that was not asked for left blank and one
+// that could not be read replaced by its failure.
 std::string driveTable(const std::vector<DriveRow>& rows, const std::vector<DriveDetails::Column>& details);
 
 // The drives as one JSON object for scripts, {"drives": [...]}, one drive per
-// line; a serial number that was not asked for, and a detail the drive has
-// not, are null.
+// line; a serial number that was not asked for or could not be read, and a
+// detail the drive has not, are null. Member "error" is null, or the failure
+// to read the serial number: {"number": N, "text": description, "file":
+// the file it concerns or null}.
 std::string driveJson(const std::vector<DriveRow>& rows, const std::vector<DriveDetails::Column>& details);
 
 } // namespace velquarin::tool

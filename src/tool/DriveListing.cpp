@@ -1,5 +1,7 @@
 #include "tool/DriveListing.h"
 
+#include <algorithm>
+
 namespace velquarin::tool {
 
 std::vector<DriveRow> listDrives(DriveInfoService& service, const ListingRequest& request, DriveDetails* details)
@@ -12,8 +14,13 @@ std::vector<DriveRow> listDrives(DriveInfoService& service, const ListingRequest
         if (request.letter && row.letter != *request.letter)
             continue;
         row.kind = drive->DriveType();
-        if (request.allSerials || row.kind == FixedDrive)
-            row.serial = drive->SerialNumber();
+        if (request.allSerials || row.kind == FixedDrive) {
+            try {
+                row.serial = drive->SerialNumber();
+            } catch (const DriveServiceError& error) {
+                row.serialError = error;
+            }
+        }
         if (details)
             row.details = details->valuesOf(row);
         rows.push_back(std::move(row));
@@ -21,12 +28,20 @@ std::vector<DriveRow> listDrives(DriveInfoService& service, const ListingRequest
     return rows;
 }
 
+bool anySerialFailed(const std::vector<DriveRow>& rows)
+{
+    return std::any_of(rows.begin(), rows.end(), [](const DriveRow& row) { return row.serialError.has_value(); });
+}
+
 SerialValue shownSerial(const std::vector<DriveRow>& rows)
 {
     SerialValue shown;
-    for (const auto& row : rows)
+    for (const auto& row : rows) {
+        if (row.serialError)
+            throw *row.serialError;
         if (row.serial)
             shown = row.serial;
+    }
     return shown;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drives/DriveInfoService.h"
+#include "drives/DriveServiceError.h"
 #include "drives/SerialValue.h"
 
 #include <cstdint>
@@ -11,11 +12,12 @@
 namespace velquarin::tool {
 
 // One drive as the service reports it. The serial number is empty when it was
-// not asked for.
+// not asked for, or when asking failed: then serialError says why.
 struct DriveRow {
     std::string letter;
     std::int32_t kind = UnknownDrive;
     SerialValue serial;
+    std::optional<DriveServiceError> serialError;
     // One value per column of the platform's DriveDetails; empty where the
     // drive has none (no serial number read, so none came from anywhere).
     std::vector<std::optional<std::string>> details;
@@ -48,11 +50,18 @@ struct ListingRequest {
 // Walks the service's drives in its order. Serial numbers are asked for only
 // where the request says so: by default of fixed drives alone, so that a dead
 // network share or an empty optical drive is never touched; drives of another
-// letter than the one asked for are not even asked for their kind.
+// letter than the one asked for are not even asked for their kind. A drive
+// whose serial number cannot be read keeps its row, with the failure, and the
+// walk goes on; any other failure of the service ends it.
 std::vector<DriveRow> listDrives(DriveInfoService& service, const ListingRequest& request, DriveDetails* details);
+
+// Whether any row's serial number could not be read.
+bool anySerialFailed(const std::vector<DriveRow>& rows);
 
 // What the window's field for these rows' letter shows: the serial number of
 // the last row that has one, as with a letter reported twice; else nothing.
+// Where the window would have failed (a serial number that could not be
+// read), throws that failure.
 SerialValue shownSerial(const std::vector<DriveRow>& rows);
 
 } // namespace velquarin::tool

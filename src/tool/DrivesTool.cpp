@@ -11,18 +11,19 @@ namespace {
 
 constexpr std::string_view programName = "velquarin-drives";
 
-std::string listingText(const ToolOptions& options, const ToolServiceFactory& createService)
+ToolResult listing(const ToolOptions& options, const ToolServiceFactory& createService)
 {
     const auto created = createService();
     const ListingRequest request{options.allSerials, options.letter};
     // The single-drive form prints the window's text alone.
     if (options.letter && !options.json)
-        return serialText(shownSerial(listDrives(*created.service, request, nullptr))) + "\n";
+        return {exitSuccess, serialText(shownSerial(listDrives(*created.service, request, nullptr))) + "\n", {}};
 
     const auto rows = listDrives(*created.service, request, created.details.get());
     const std::vector<DriveDetails::Column> noColumns;
     const auto& columns = created.details ? created.details->columns() : noColumns;
-    return options.json ? driveJson(rows, columns) : driveTable(rows, columns);
+    return {anySerialFailed(rows) ? exitSomeSerialsFailed : exitSuccess,
+        options.json ? driveJson(rows, columns) : driveTable(rows, columns), {}};
 }
 
 ToolResult failure(std::string message)
@@ -58,9 +59,9 @@ ToolResult runDrivesTool(std::span<const std::string> arguments, const ToolServi
     }
 
     try {
-        return {exitSuccess, listingText(options, createService), {}};
+        return listing(options, createService);
     } catch (const DriveServiceError& error) {
-        return failure(error.what());
+        return failure(failureText(error));
     } catch (const std::exception& error) {
         return failure(std::string(programName) + ": " + error.what());
     }

@@ -23,6 +23,7 @@ using ToolServiceFactory = std::function<ToolService()>;
 inline constexpr int exitSuccess = 0;
 inline constexpr int exitFailure = 1;
 inline constexpr int exitUsage = 2;
+inline constexpr int exitSomeSerialsFailed = 3;
 
 // What one run gives: the exit status and the texts for standard output and
 // standard error.
@@ -34,9 +35,12 @@ struct ToolResult {
 
 // velquarin-drives: reads the arguments after the program's name and asks the
 // service. A usage error gives the usage (status 2), before the service is
-// created; a failure of the service gives the window's message box text,
-// "Error N: description" (status 1), and no output: there is output only when
-// the whole list was read.
+// created. A failure of the service gives the window's message box text,
+// "Error N: description", followed by the file it concerns if any (status 1),
+// and no output; so does one drive's serial number that cannot be read where
+// only that drive's number is printed, as the window would fail. In a list,
+// such a drive shows its failure in its row and the others are listed as
+// usual (status 3).
 ToolResult runDrivesTool(std::span<const std::string> arguments, const ToolServiceFactory& createService);
 
 // Writes the result and gives the program's exit status: 1, with a note on

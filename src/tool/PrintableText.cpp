@@ -87,7 +87,9 @@ std::string terminalText(std::string_view text)
     forEachCharacter(
         text,
         [&](std::string_view sequence, char32_t codePoint) {
-            if (isControl(codePoint))
+            if (codePoint == '\\')
+                out += "\\\\";
+            else if (isControl(codePoint))
                 escapeBytes(sequence);
             else
                 out += sequence;
@@ -102,9 +104,11 @@ std::string jsonString(std::string_view text)
     forEachCharacter(
         text,
         [&](std::string_view sequence, char32_t codePoint) {
-            if (codePoint == '"' || codePoint == '\\') {
-                out += '\\';
-                out += static_cast<char>(codePoint);
+            if (codePoint == '"') {
+                out += "\\\"";
+            } else if (codePoint == '\\') {
+                // Two backslashes in the value, each escaped for JSON.
+                out += "\\\\\\\\";
             } else if (isControl(codePoint)) {
                 appendHex(out, "\\u", static_cast<unsigned>(codePoint), 4);
             } else {

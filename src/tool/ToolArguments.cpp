@@ -1,5 +1,9 @@
 #include "tool/ToolArguments.h"
 
+#include <array>
+#include <string_view>
+#include <utility>
+
 namespace velquarin::tool {
 namespace {
 
@@ -17,6 +21,39 @@ std::optional<std::string> driveLetterOf(const std::string& argument)
     return std::nullopt;
 }
 
+// The letter of a long option ("--all" is -a), or '\0' for none.
+char shortNameOf(std::string_view longOption)
+{
+    static constexpr std::array<std::pair<std::string_view, char>, 4> names{
+        {{"--all", 'a'}, {"--json", 'j'}, {"--help", 'h'}, {"--version", 'V'}}};
+    for (const auto& [name, letter] : names)
+        if (name == longOption)
+            return letter;
+    return '\0';
+}
+
+// Takes one option, named by its letter and as the command line spelt it.
+// Whether it ends the reading: --help and --version act where they stand.
+bool takeOption(char letter, const std::string& spelt, ToolOptions& options)
+{
+    switch (letter) {
+    case 'a':
+        options.allSerials = true;
+        return false;
+    case 'j':
+        options.json = true;
+        return false;
+    case 'h':
+        options.action = ToolOptions::Action::Help;
+        return true;
+    case 'V':
+        options.action = ToolOptions::Action::Version;
+        return true;
+    default:
+        throw UsageError("unknown option '" + spelt + "'");
+    }
+}
+
 } // namespace
 
 std::vector<std::string> argumentsOf(int argc, char** argv)
@@ -32,31 +69,30 @@ ToolOptions parseToolArguments(std::span<const std::string> arguments)
     bool optionsEnded = false;
     const std::string* letterArgument = nullptr;
     for (const auto& argument : arguments) {
-        const bool option = !optionsEnded && argument.size() > 1 && argument[0] == '-';
-        if (option) {
-            if (argument == "--") {
-                optionsEnded = true;
-            } else if (argument == "-a" || argument == "--all") {
-                options.allSerials = true;
-            } else if (argument == "-j" || argument == "--json") {
-                options.json = true;
-            } else if (argument == "-h" || argument == "--help") {
-                options.action = ToolOptions::Action::Help;
-                return options;
-            } else if (argument == "-V" || argument == "--version") {
-                options.action = ToolOptions::Action::Version;
-                return options;
-            } else {
-                throw UsageError("unknown option '" + argument + "'");
-            }
-            continue;
+        // Windows' own way of asking for help.
+        if (!optionsEnded && argument == "/?") {
+            options.action = ToolOptions::Action::Help;
+            return options;
         }
-        if (letterArgument)
-            throw UsageError("only one drive letter, not '" + *letterArgument + "' and '" + argument + "'");
-        letterArgument = &argument;
-        options.letter = driveLetterOf(argument);
-        if (!options.letter)
-            throw UsageError("'" + argument + "' is not a drive letter");
+        const bool option = !optionsEnded && argument.size() > 1 && argument[0] == '-';
+        if (option && argument == "--") {
+            optionsEnded = true;
+        } else if (option && argument[1] == '-') {
+            if (takeOption(shortNameOf(argument), argument, options))
+                return options;
+        } else if (option) {
+            // Short options, alone or bundled ("-aj").
+            for (const char letter : std::string_view(argument).substr(1))
+                if (takeOption(letter, std::string("-") + letter, options))
+                    return options;
+        } else {
+            if (letterArgument)
+                throw UsageError("only one drive letter, not '" + *letterArgument + "' and '" + argument + "'");
+            letterArgument = &argument;
+            options.letter = driveLetterOf(argument);
+            if (!options.letter)
+                throw UsageError("'" + argument + "' is not a drive letter");
+        }
     }
     return options;
 }
@@ -77,10 +113,12 @@ std::string helpText()
           "                 or an empty line where the window's field would be empty\n"
           "  -a, --all      read the serial numbers of all drives, not only of fixed ones\n"
           "  -j, --json     print the list as JSON\n"
-          "  -h, --help     print this help and exit\n"
+          "  -h, --help     print this help and exit (/? too)\n"
           "  -V, --version  print the version and exit\n"
           "\n"
-          "Exit status: 0 on success, 1 when the drive service fails, 2 on a usage error.\n";
+          "Exit status: 0 on success, 1 when the drive service fails, 2 on a usage error,\n"
+          "3 when some drives' serial numbers could not be read: each such drive is\n"
+          "listed with its error in place of its serial number.\n";
 }
 
 std::string versionText()

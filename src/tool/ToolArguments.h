@@ -30,7 +30,8 @@ public:
 // The arguments of main() after the program's name.
 std::vector<std::string> argumentsOf(int argc, char** argv);
 
-// Reads the arguments after the program's name. --help and --version take
+// Reads the arguments after the program's name. Short options may be bundled
+// ("-aj"); "/?" asks for the help as on Windows. --help and --version take
 // effect where they stand, so anything after them is not looked at.
 ToolOptions parseToolArguments(std::span<const std::string> arguments);
 

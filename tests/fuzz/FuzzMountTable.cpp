@@ -1,17 +1,22 @@
 // A mount table, written as the mountinfo of a fixture root with a handful of
 // disks, through the service's walk and lettering and the full lookup. What
 // the service letters is checked against the table as libmount parses it whole:
-//   - "C" first if at all, at "/", then "D", "E"... without a gap, up to "Z";
+//   - "C" first, at "/" or, where no mount at "/" is reached, for the
+//     filesystem of the root directory; then "D", "E"... without a gap, up to
+//     "Z";
 //   - every other drive is no pseudo filesystem and no boot partition, one per
-//     device, fixed ones first, and is reached at the last mount at its mount
-//     point, which no later mount covers at a parent;
+//     device, fixed ones first, and is reached at its mount point by the mount
+//     tree the table's IDs describe, whatever the order of the lines;
 //   - only the kernel's device number or a btrfs-like source gives a drive a
 //     block device (no FUSE or other source text chosen by whoever mounted);
-//   - the path to each drive crosses a FUSE or network mount exactly when the
-//     table says so;
+//   - the path to each drive enters a FUSE or network mount exactly when the
+//     tree says so;
 //   - while letters are left, every reachable device that has one volume has
 //     a letter;
-//   - the lookup gives a number for C and D exactly when they are fixed.
+//   - the lookup gives a number for C and D exactly when they are fixed, or
+//     fails because the number would come from a mount that may not answer,
+//     from one the table only names (the fixture's "/" is the real one), or
+//     from one that has no filesystem id.
 #include "FixtureTree.h"
 
 #include "drives/DriveSerialLookup.h"
@@ -38,6 +43,8 @@ using namespace velquarin;
 using velquarin::testing::FixtureTree;
 
 struct Entry {
+    std::uint32_t id;
+    std::uint32_t parentId;
     dev_t device;
     std::string source;
     std::string target;
@@ -92,8 +99,9 @@ std::vector<Entry> parsedWhole(const std::filesystem::path& mountinfo)
     libmnt_fs* fs = nullptr;
     const auto text = [](const char* value) { return std::string(value ? value : ""); };
     while (mnt_table_next_fs(table.get(), iterator.get(), &fs) == 0)
-        entries.push_back({mnt_fs_get_devno(fs), text(mnt_fs_get_source(fs)), text(mnt_fs_get_target(fs)),
-            text(mnt_fs_get_fstype(fs))});
+        entries.push_back({static_cast<std::uint32_t>(mnt_fs_get_id(fs)),
+            static_cast<std::uint32_t>(mnt_fs_get_parent_id(fs)), mnt_fs_get_devno(fs), text(mnt_fs_get_source(fs)),
+            text(mnt_fs_get_target(fs)), text(mnt_fs_get_fstype(fs))});
     return entries;
 }
 
@@ -105,14 +113,70 @@ bool isStrictParent(const std::string& parent, const std::string& path)
     return (parent == "/" && path.starts_with('/')) || path[parent.size()] == '/';
 }
 
+bool isAtOrBelow(const std::string& path, const std::string& top)
+{
+    return path == top || isStrictParent(top, path);
+}
+
+constexpr std::size_t noEntry = SIZE_MAX;
+
+// The first entry with the parent's ID; an entry naming itself has none.
+std::size_t parentOf(const std::vector<Entry>& entries, std::size_t index)
+{
+    if (entries[index].parentId == entries[index].id)
+        return noEntry;
+    for (std::size_t at = 0; at < entries.size(); ++at)
+        if (entries[at].id == entries[index].parentId)
+            return at;
+    return noEntry;
+}
+
+// Entries whose parents the table does not list are side by side at the top.
+bool areSiblings(const std::vector<Entry>& entries, std::size_t one, std::size_t other)
+{
+    return parentOf(entries, one) == parentOf(entries, other);
+}
+
+enum class Reach { Hidden, Covered, Reached };
+
+// How far a walk to the entry's mount point gets, from the definition: its
+// parent is entered (or only arrived at, where the entry sits on top of it at
+// the same point), no sibling sits at a folder between the parent's point and
+// its own or at the same point later, and no mount sits on top of it. A loop
+// of parents reaches nothing.
+Reach reachOf(const std::vector<Entry>& entries, std::size_t index, std::size_t depth = 0)
+{
+    const auto& entry = entries[index];
+    const auto parent = parentOf(entries, index);
+    bool arrives = true;
+    if (parent != noEntry) {
+        if (depth > entries.size())
+            return Reach::Hidden;
+        const auto parentReach = reachOf(entries, parent, depth + 1);
+        const bool onTop = entries[parent].target == entry.target;
+        arrives = onTop ? parentReach != Reach::Hidden
+                        : parentReach == Reach::Reached && isAtOrBelow(entry.target, entries[parent].target);
+    }
+    for (std::size_t other = 0; arrives && other < entries.size(); ++other) {
+        const bool between = isStrictParent(entries[other].target, entry.target)
+            && (parent == noEntry || isStrictParent(entries[parent].target, entries[other].target));
+        arrives = other == index || !between || !areSiblings(entries, other, index);
+    }
+    bool onTop = false;
+    for (std::size_t other = 0; other < entries.size(); ++other) {
+        if (other == index || entries[other].target != entry.target)
+            continue;
+        arrives = arrives && !(other > index && areSiblings(entries, other, index));
+        onTop = onTop || parentOf(entries, other) == index;
+    }
+    if (!arrives)
+        return Reach::Hidden;
+    return onTop ? Reach::Covered : Reach::Reached;
+}
+
 bool isReachable(const std::vector<Entry>& entries, std::size_t index)
 {
-    for (std::size_t later = index + 1; later < entries.size(); ++later) {
-        const auto& target = entries[later].target;
-        if (target == entries[index].target || isStrictParent(target, entries[index].target))
-            return false;
-    }
-    return true;
+    return reachOf(entries, index) == Reach::Reached;
 }
 
 bool mayNotAnswer(const std::string& fsType)
@@ -120,21 +184,14 @@ bool mayNotAnswer(const std::string& fsType)
     return isFuseFilesystem(fsType) || isNetworkFilesystem(fsType.c_str());
 }
 
-// The path to entries[index]'s mount point crosses, at each strict parent
-// other than "/", the last mount there, unless a later mount higher up covers it.
+// The path to a reachable entry's mount point enters each of its parents,
+// but those it sits on top of at the same point, and but one at "/".
 bool crossesMountThatMayNotAnswer(const std::vector<Entry>& entries, std::size_t index)
 {
-    const auto& mountPoint = entries[index].target;
-    for (std::size_t at = 0; at < index; ++at) {
-        const auto& parent = entries[at].target;
-        if (parent == "/" || !isStrictParent(parent, mountPoint) || !mayNotAnswer(entries[at].fsType))
-            continue;
-        bool onPath = true;
-        for (std::size_t later = at + 1; later < index && onPath; ++later) {
-            const auto& target = entries[later].target;
-            onPath = !(target == parent || isStrictParent(target, parent));
-        }
-        if (onPath)
+    for (auto below = index, parent = parentOf(entries, index); parent != noEntry;
+        below = parent, parent = parentOf(entries, parent)) {
+        const auto& mount = entries[parent];
+        if (mount.target != entries[below].target && mount.target != "/" && mayNotAnswer(mount.fsType))
             return true;
     }
     return false;
@@ -158,34 +215,43 @@ bool isBootMountPoint(const std::string& target)
 
 void checkLettering(const std::vector<Entry>& entries, const std::vector<LinuxVolume>& volumes)
 {
-    check(volumes.size() <= 24);
-    const bool hasC = !volumes.empty() && volumes.front().letter == "C";
+    check(!volumes.empty() && volumes.size() <= 24 && volumes.front().letter == "C");
+    const auto root = fixture().roots().root.string();
     std::set<dev_t> devices;
     for (std::size_t index = 0; index < volumes.size(); ++index) {
         const auto& volume = volumes[index];
-        const bool isC = hasC && index == 0;
-        check(volume.letter == std::string(1, static_cast<char>((hasC ? 'C' : 'D') + index)));
-        check(isC == (volume.mountPoint == "/"));
+        const bool isC = index == 0;
+        check(volume.letter == std::string(1, static_cast<char>('C' + index)));
+        check(isC == (volume.mountPoint == "/" || volume.mountPoint == root));
         check(volume.kind >= UnknownDrive && volume.kind <= RamDisk);
         check(devices.insert(volume.device).second);
         if (!isC) {
             check(!isPseudoFilesystem(volume.fsType.c_str()) && !isBootMountPoint(volume.mountPoint));
-            if (index > (hasC ? 1u : 0u))
+            if (index > 1)
                 check(rank(volumes[index - 1].kind) <= rank(volume.kind));
         }
-        const auto last = std::find_if(
-            entries.rbegin(), entries.rend(), [&](const Entry& entry) { return entry.target == volume.mountPoint; });
-        check(last != entries.rend());
-        const auto at = static_cast<std::size_t>(entries.rend() - last) - 1;
-        check(isReachable(entries, at));
-        check(last->fsType == volume.fsType && last->source == volume.source);
+        if (volume.mountPoint == root) {
+            for (std::size_t at = 0; at < entries.size(); ++at)
+                check(entries[at].target != "/" || !isReachable(entries, at));
+            continue;
+        }
+        // The first entry of the volume that a walk to the mount point ends in
+        // (where IDs repeat, which no kernel gives, there may be more).
+        std::size_t at = 0;
+        while (at < entries.size()
+            && !(entries[at].target == volume.mountPoint && entries[at].fsType == volume.fsType
+                && entries[at].source == volume.source
+                && (entries[at].device == volume.device || namesItsDeviceAsSource(volume.fsType))
+                && isReachable(entries, at)))
+            ++at;
+        check(at < entries.size());
         if (volume.blockDevice || (!isC && isBlockDeviceKind(volume.kind)))
-            check(major(last->device) != 0 || namesItsDeviceAsSource(volume.fsType));
+            check(major(entries[at].device) != 0 || namesItsDeviceAsSource(volume.fsType));
         check(volume.mountPointBehindFuseOrNetwork == crossesMountThatMayNotAnswer(entries, at));
     }
 
     // Completeness, where no source joins anonymous mounts to a device.
-    const std::size_t lettersUsed = volumes.size() - (hasC ? 1 : 0);
+    const std::size_t lettersUsed = volumes.size() - 1;
     std::set<dev_t> firstSeen;
     for (std::size_t index = 0; index < entries.size(); ++index) {
         const auto& entry = entries[index];
@@ -212,7 +278,7 @@ void checkLookup(const LinuxSystemRoots& roots, const std::vector<LinuxVolume>& 
         check(serials.d.has_value() == fixed("D"));
     } catch (const DriveServiceError& error) {
         check(fixed("C") || fixed("D"));
-        check(error.number() == EREMOTE);
+        check(error.number() == EREMOTE || error.number() == ENODEV || error.number() == ENODATA);
     }
 }
 
@@ -227,8 +293,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto entries = parsedWhole(mountinfo);
     std::vector<Entry> walked;
     forEachMountEntry(mountinfo, [&](const MountEntry& entry) {
-        walked.push_back(
-            {entry.device, std::string(entry.source), std::string(entry.target), std::string(entry.fsType)});
+        walked.push_back({entry.id, entry.parentId, entry.device, std::string(entry.source), std::string(entry.target),
+            std::string(entry.fsType)});
     });
     check(walked == entries);
 

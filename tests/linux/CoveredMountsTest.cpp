@@ -51,7 +51,7 @@ struct CoverCase {
 
 class CoveredMounts : public ::testing::TestWithParam<CoverCase> {};
 
-TEST_P(CoveredMounts, AVolumeIsReachedOnlyWhereNoLaterMountCoversIt)
+TEST_P(CoveredMounts, AVolumeIsReachedOnlyWhereNoMountCoversIt)
 {
     FixtureTree tree;
     addTwoDisks(tree);
@@ -66,6 +66,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CoveredMounts,
                           {root, mountLine(2, "8:17", "/mnt/d", "ext4", "/dev/sdb1"),
                               mountLine(3, "0:40", "/mnt/d", "tmpfs", "tmpfs")},
                           {rootDrive}},
+        CoverCase{"TmpfsOnTopOfTheVolume",
+            {root, mountLine(2, "8:17", "/mnt/d", "ext4", "/dev/sdb1"),
+                mountLine(3, "0:40", "/mnt/d", "tmpfs", "tmpfs", 2)},
+            {rootDrive}},
         CoverCase{"TmpfsOverAParent",
             {root, mountLine(2, "8:17", "/mnt/p/d", "ext4", "/dev/sdb1"), mountLine(3, "0:40", "/mnt/p", "tmpfs", "x")},
             {rootDrive}},
@@ -78,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CoveredMounts,
             {root, mountLine(2, "8:17", "/mnt/d", "ext4", "/dev/sdb1"), mountLine(3, "0:40", "/", "tmpfs", "rootfs")},
             {{"C", 5, "/"}}},
         CoverCase{"MountsOnTopOfANewRootAreReached",
-            {root, mountLine(2, "0:40", "/", "tmpfs", "rootfs"), mountLine(3, "8:17", "/mnt/d", "ext4", "/dev/sdb1")},
+            {root, mountLine(2, "0:40", "/", "tmpfs", "rootfs"),
+                mountLine(3, "8:17", "/mnt/d", "ext4", "/dev/sdb1", 2)},
             {{"C", 5, "/"}, {"D", 2, "/mnt/d"}}},
         CoverCase{"AMountBelowDoesNotCoverIt",
             {root, mountLine(2, "8:17", "/mnt/d", "ext4", "/dev/sdb1"),
@@ -97,18 +102,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, CoveredMounts,
                 mountLine(3, "8:17", "/mnt/d", "ext4", "/dev/sdb1")},
             {rootDrive, {"D", 2, "/mnt/d"}}},
         CoverCase{"RootVolumeMountedFirstElsewhere",
-            {mountLine(1, "8:1", "/data", "ext4", "/dev/sda1"), mountLine(2, "8:1", "/", "ext4", "/dev/sda1")},
+            {mountLine(1, "8:1", "/data", "ext4", "/dev/sda1", 2), mountLine(2, "8:1", "/", "ext4", "/dev/sda1", 90)},
             {rootDrive}},
         // The same three mounts in two orders: sda1 at "/" and at /mnt/x, then
         // tmpfs over "/", which hides both.
         CoverCase{"CoveredRootAlsoMountedBefore",
-            {mountLine(1, "8:1", "/mnt/x", "ext4", "/dev/sda1"), mountLine(2, "8:1", "/", "ext4", "/dev/sda1"),
-                mountLine(3, "0:40", "/", "tmpfs", "tmpfs")},
+            {mountLine(1, "8:1", "/mnt/x", "ext4", "/dev/sda1", 2), mountLine(2, "8:1", "/", "ext4", "/dev/sda1", 90),
+                mountLine(3, "0:40", "/", "tmpfs", "tmpfs", 2)},
             {{"C", 5, "/"}}},
         CoverCase{"CoveredRootAlsoMountedAfter",
             {mountLine(1, "8:1", "/", "ext4", "/dev/sda1"), mountLine(2, "8:1", "/mnt/x", "ext4", "/dev/sda1"),
                 mountLine(3, "0:40", "/", "tmpfs", "tmpfs")},
-            {{"C", 5, "/"}}}),
+            {{"C", 5, "/"}}},
+        // The tree, not the order of lines: `mount --move` keeps a mount's
+        // place in the table and gives it a new parent.
+        CoverCase{"MovedIntoANewerMount",
+            {root, mountLine(2, "8:17", "/mnt/t/x", "ext4", "/dev/sdb1", 3),
+                mountLine(3, "0:40", "/mnt/t", "tmpfs", "tmpfs")},
+            {rootDrive, {"D", 2, "/mnt/t/x"}}},
+        CoverCase{"AnOlderMountMovedOverAParent",
+            {root, mountLine(2, "0:40", "/mnt/p", "tmpfs", "tmpfs"),
+                mountLine(3, "8:17", "/mnt/p/d", "ext4", "/dev/sdb1")},
+            {rootDrive}},
+        CoverCase{"AnOlderMountMovedOntoIt",
+            {root, mountLine(2, "0:40", "/mnt/d", "tmpfs", "tmpfs", 3),
+                mountLine(3, "8:17", "/mnt/d", "ext4", "/dev/sdb1")},
+            {rootDrive}},
+        CoverCase{"InsideAMountThatIsCovered",
+            {root, mountLine(2, "0:40", "/mnt/t", "tmpfs", "tmpfs"),
+                mountLine(3, "8:17", "/mnt/t/x", "ext4", "/dev/sdb1", 2),
+                mountLine(4, "0:41", "/mnt/t", "tmpfs", "tmpfs", 2)},
+            {rootDrive}},
+        CoverCase{"ALoopOfParentsReachesNothing",
+            {root, mountLine(2, "8:17", "/mnt/a", "ext4", "/dev/sdb1", 3),
+                mountLine(3, "8:17", "/mnt/a/b", "ext4", "/dev/sdb1", 2)},
+            {rootDrive}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Mount sources are texts that whoever mounts chooses (a FUSE filesystem's
@@ -155,7 +183,7 @@ TEST_P(FilesystemIdPath, NeverCrossesAFuseOrNetworkMount)
     tree.writeMountTable({
         root,
         mountLine(2, "0:60", parent.string(), GetParam().parentType, "server:/export"),
-        mountLine(3, "8:17", mountPoint.string(), "ext4", "/dev/sdb1"),
+        mountLine(mountIdOf(mountPoint), "8:17", mountPoint.string(), "ext4", "/dev/sdb1", 2),
     });
     LinuxDriveService service(tree.roots());
     const auto d = service.GetDrive("D");
@@ -187,7 +215,7 @@ TEST(FilesystemIdPath, ANetworkRootIsNoObstacle)
     const auto mountPoint = tree.makeDirectory("disk");
     tree.writeMountTable({
         mountLine(1, "0:60", "/", "nfs", "server:/root"),
-        mountLine(2, "8:17", mountPoint.string(), "ext4", "/dev/sdb1"),
+        mountLine(mountIdOf(mountPoint), "8:17", mountPoint.string(), "ext4", "/dev/sdb1"),
     });
     LinuxDriveService service(tree.roots());
     EXPECT_EQ(service.GetDrive("D")->SerialNumber(), filesystemIdOf(mountPoint));
@@ -202,8 +230,8 @@ TEST(FilesystemIdPath, ACoveredRemoteMountIsNotOnThePath)
     tree.writeMountTable({
         root,
         mountLine(2, "0:60", parent.string(), "nfs4", "server:/export"),
-        mountLine(3, "0:61", parent.string(), "tmpfs", "tmpfs"),
-        mountLine(4, "8:17", mountPoint.string(), "ext4", "/dev/sdb1"),
+        mountLine(3, "0:61", parent.string(), "tmpfs", "tmpfs", 2),
+        mountLine(mountIdOf(mountPoint), "8:17", mountPoint.string(), "ext4", "/dev/sdb1", 3),
     });
     LinuxDriveService service(tree.roots());
     EXPECT_EQ(service.GetDrive("D")->SerialNumber(), filesystemIdOf(mountPoint));

@@ -2,8 +2,12 @@
 
 #include "drives/DriveServiceError.h"
 #include "drives/linux/LinuxDriveService.h"
+#include "drives/linux/LinuxVolumeTable.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace velquarin::testing {
 namespace {
@@ -39,13 +43,13 @@ TEST(DriveLetters, DesktopGetsLettersByKindThenTableOrder)
         mountLine(5, "0:25", "/run", "tmpfs", "tmpfs"),
         mountLine(6, "259:1", "/boot/efi", "vfat", "/dev/nvme0n1p1"),
         mountLine(7, "253:0", "/home", "ext4", "/dev/mapper/vg-home"),
-        mountLine(8, "0:26", "/sys/fs/cgroup", "cgroup2", "cgroup2"),
+        mountLine(8, "0:26", "/sys/fs/cgroup", "cgroup2", "cgroup2", 3),
         mountLine(9, "7:0", "/snap/core22/1122", "squashfs", "/dev/loop0"),
         mountLine(10, "8:17", "/media/user/STICK", "vfat", "/dev/sdb1"),
         mountLine(11, "11:0", "/media/user/DVD", "iso9660", "/dev/sr0"),
         mountLine(12, "0:60", "/mnt/nas", "nfs4", "nas:/export"),
         mountLine(13, "8:1", "/mnt/windows", "ntfs3", "/dev/sda1"),
-        mountLine(14, "0:70", "/run/user/1000/doc", "fuse.portal", "portal"),
+        mountLine(14, "0:70", "/run/user/1000/doc", "fuse.portal", "portal", 5),
         mountLine(15, "7:1", "/media/user/ubuntu.iso", "iso9660", "/dev/loop1"),
         mountLine(16, "252:0", "/var/cache/build", "ext4", "/dev/zram0"),
         mountLine(17, "0:80", "/mnt/cluster", "ceph", "10.0.0.1:/"),
@@ -65,7 +69,7 @@ TEST(DriveLetters, DesktopGetsLettersByKindThenTableOrder)
         {"K", 3}, // ceph
         {"L", 3}, // cifs
         {"M", 5}, // zram
-        {"N", 0}, // document portal
+        // The document portal is the desktop's own, no volume.
     };
     EXPECT_EQ(listingOf(tree), expected);
 }
@@ -76,18 +80,18 @@ TEST(DriveLetters, ContainerRootIsFixedAndHostFilesAreOneVolume)
     tree.addDisk("vda", 254, 0);
     tree.addPartition("vda", "vda1", 254, 1);
     tree.writeMountTable({
-        mountLine(500, "0:50", "/", "overlay", "overlay"),
-        mountLine(501, "0:51", "/proc", "proc", "proc"),
-        mountLine(502, "0:52", "/dev", "tmpfs", "tmpfs"),
-        mountLine(503, "0:53", "/dev/pts", "devpts", "devpts"),
-        mountLine(504, "0:54", "/sys", "sysfs", "sysfs"),
-        mountLine(505, "0:55", "/sys/fs/cgroup", "cgroup2", "cgroup"),
-        mountLine(506, "0:56", "/dev/mqueue", "mqueue", "mqueue"),
-        mountLine(507, "0:57", "/dev/shm", "tmpfs", "shm"),
-        mountLine(508, "254:1", "/etc/resolv.conf", "ext4", "/dev/vda1"),
-        mountLine(509, "254:1", "/etc/hostname", "ext4", "/dev/vda1"),
-        mountLine(510, "254:1", "/etc/hosts", "ext4", "/dev/vda1"),
-        mountLine(511, "0:51", "/proc/bus", "proc", "proc"),
+        mountLine(500, "0:50", "/", "overlay", "overlay", 499),
+        mountLine(501, "0:51", "/proc", "proc", "proc", 500),
+        mountLine(502, "0:52", "/dev", "tmpfs", "tmpfs", 500),
+        mountLine(503, "0:53", "/dev/pts", "devpts", "devpts", 502),
+        mountLine(504, "0:54", "/sys", "sysfs", "sysfs", 500),
+        mountLine(505, "0:55", "/sys/fs/cgroup", "cgroup2", "cgroup", 504),
+        mountLine(506, "0:56", "/dev/mqueue", "mqueue", "mqueue", 502),
+        mountLine(507, "0:57", "/dev/shm", "tmpfs", "shm", 502),
+        mountLine(508, "254:1", "/etc/resolv.conf", "ext4", "/dev/vda1", 500),
+        mountLine(509, "254:1", "/etc/hostname", "ext4", "/dev/vda1", 500),
+        mountLine(510, "254:1", "/etc/hosts", "ext4", "/dev/vda1", 500),
+        mountLine(511, "0:51", "/proc/bus", "proc", "proc", 501),
     });
 
     EXPECT_EQ(listingOf(tree), (Listing{{"C", 2}, {"D", 2}}));
@@ -194,6 +198,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, RootVolumeKind,
         RootCase{"sshfs", mountLine(1, "0:52", "/", "fuse.sshfs", "host:/"), 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Which filesystems are the system's own, and get no letter, is the program's
+// rule, not the libmount at hand's: these are where libmount 2.38 and 2.41
+// differ from each other or from the rule, and a few of each side.
+struct FilesystemCase {
+    const char* name;
+    const char* fsType;
+    bool lettered;
+};
+
+class SystemFilesystem : public ::testing::TestWithParam<FilesystemCase> {};
+
+TEST_P(SystemFilesystem, GetsALetterOnlyWhenItIsNoneOfTheSystems)
+{
+    FixtureTree tree;
+    tree.addDisk("vda", 254, 0);
+    tree.writeMountTable(
+        {mountLine(1, "254:0", "/", "ext4", "/dev/vda"), mountLine(2, "0:60", "/mnt/x", GetParam().fsType, "x")});
+    const Listing rootOnly{{"C", 2}};
+    if (GetParam().lettered)
+        EXPECT_EQ(listingOf(tree).size(), 2u);
+    else
+        EXPECT_EQ(listingOf(tree), rootOnly);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SystemFilesystem,
+    ::testing::Values(FilesystemCase{"documentPortal", "fuse.portal", false}, FilesystemCase{"pidfs", "pidfs", false},
+        FilesystemCase{"gvfs", "fuse.gvfsd-fuse", false}, FilesystemCase{"lxcfs", "fuse.lxcfs", false},
+        FilesystemCase{"proc", "proc", false}, FilesystemCase{"tmpfs", "tmpfs", false},
+        FilesystemCase{"overlay", "overlay", false}, FilesystemCase{"fusectl", "fusectl", false},
+        FilesystemCase{"fuseWithoutSubtype", "fuse", true}, FilesystemCase{"fuseWithSubtype", "fuse.rclone", true},
+        FilesystemCase{"sshfs", "fuse.sshfs", true}, FilesystemCase{"fuseblk", "fuseblk", true},
+        FilesystemCase{"squashfs", "squashfs", true}, FilesystemCase{"nfs4", "nfs4", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(DriveLetters, BootPartitionsGetNoLetter)
 {
     FixtureTree tree;
@@ -204,8 +242,8 @@ TEST(DriveLetters, BootPartitionsGetNoLetter)
         mountLine(1, "8:1", "/", "ext4", "/dev/sda1"),
         mountLine(2, "8:2", "/boot", "ext4", "/dev/sda2"),
         mountLine(3, "8:3", "/efi", "vfat", "/dev/sda3"),
-        mountLine(4, "8:3", "/boot/efi", "vfat", "/dev/sda3"),
-        mountLine(5, "8:4", "/boot/extra", "ext4", "/dev/sda4"),
+        mountLine(4, "8:3", "/boot/efi", "vfat", "/dev/sda3", 2),
+        mountLine(5, "8:4", "/boot/extra", "ext4", "/dev/sda4", 2),
     });
     EXPECT_EQ(listingOf(tree), (Listing{{"C", 2}, {"D", 2}}));
 }
@@ -221,6 +259,20 @@ TEST(DriveLetters, MapperAndDevSourcesJoinAnonymousMountsOfOneDevice)
         mountLine(3, "253:0", "/.snapshots", "btrfs", "/dev/mapper/vg-root"),
         mountLine(4, "0:42", "/srv", "btrfs", "/dev/dm-1"),
         mountLine(5, "0:43", "/srv/www", "btrfs", "/dev/mapper/vg-data"),
+    });
+    EXPECT_EQ(listingOf(tree), (Listing{{"C", 2}, {"D", 2}}));
+}
+
+// A source names a device only for the filesystem types that sit on one under
+// an anonymous number: a ZFS root and a btrfs volume with the same source are
+// two volumes.
+TEST(DriveLetters, OnlyBtrfsLikeSourcesNameTheirDevice)
+{
+    FixtureTree tree;
+    tree.addMapper("dm-0", "vg-root", 253, 0);
+    tree.writeMountTable({
+        mountLine(1, "0:40", "/", "zfs", "/dev/mapper/vg-root"),
+        mountLine(2, "0:41", "/home", "btrfs", "/dev/mapper/vg-root"),
     });
     EXPECT_EQ(listingOf(tree), (Listing{{"C", 2}, {"D", 2}}));
 }
@@ -281,11 +333,43 @@ TEST(DriveLetters, EscapedMountPointsAreOneVolumeEach)
     EXPECT_EQ(listingOf(tree), (Listing{{"C", 2}, {"D", 2}}));
 }
 
-TEST(DriveLetters, EmptyTableHasNoDrives)
+// A chroot into a plain folder: the table lists no mount at "/", as the
+// folder's own filesystem is mounted outside the root. C is that filesystem,
+// known by the device number of the root directory.
+std::string deviceTextOf(const std::filesystem::path& path)
+{
+    struct stat status{};
+    if (stat(path.c_str(), &status) != 0)
+        throw std::runtime_error("cannot stat " + path.string());
+    return std::to_string(major(status.st_dev)) + ":" + std::to_string(minor(status.st_dev));
+}
+
+TEST(DriveLetters, WithoutAMountAtTheRootCIsTheFilesystemThatHoldsIt)
 {
     FixtureTree tree;
+    const auto root = tree.roots().root;
+    tree.addDisk("sdb", 8, 16);
+    tree.writeMountTable({
+        mountLine(50, "0:5", "/proc", "proc", "proc", 40),
+        mountLine(51, "8:16", "/data", "ext4", "/dev/sdb", 40),
+        mountLine(52, deviceTextOf(root), "/home", "ext4", "/dev/sdz9", 40),
+    });
+    LinuxVolumeTable table(tree.roots());
+    ASSERT_EQ(table.volumes().size(), 2u) << "/home is the same volume as C";
+    const auto& c = table.volumes()[0];
+    EXPECT_EQ(c.letter, "C");
+    EXPECT_EQ(c.kind, FixedDrive);
+    EXPECT_EQ(c.mountPoint, root.string());
+    EXPECT_EQ(c.fsType + " " + c.source, "ext4 /dev/sdz9") << "as the table has the volume elsewhere";
+    EXPECT_EQ(table.volumes()[1].letter + table.volumes()[1].mountPoint, "D/data");
+    EXPECT_EQ(table.serialOf(c).number, static_cast<std::uint32_t>(filesystemIdOf(root)));
+
+    // With no other mount of it, and even with no table entry at all, C is
+    // still there.
     tree.writeMountTable({});
-    EXPECT_EQ(listingOf(tree), Listing{});
+    const auto alone = listingOf(tree);
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_EQ(alone.front().first, "C");
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "FixtureTree.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 
 namespace velquarin::testing {
@@ -43,7 +45,7 @@ FixtureTree::FixtureTree()
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a fixture folder");
     base_ = pattern;
-    for (const char* root : {"proc/self", "sys/dev/block", "sys/class/block", "dev", "udev/data"})
+    for (const char* root : {"proc/self", "sys/dev/block", "sys/class/block", "dev", "udev/data", "root"})
         fs::create_directories(base_ / root);
 }
 
@@ -55,7 +57,7 @@ FixtureTree::~FixtureTree()
 
 LinuxSystemRoots FixtureTree::roots() const
 {
-    return {base_ / "proc", base_ / "sys", base_ / "dev", base_ / "udev"};
+    return {base_ / "proc", base_ / "sys", base_ / "dev", base_ / "udev", base_ / "root"};
 }
 
 void FixtureTree::writeMountTable(const std::vector<std::string>& lines) const
@@ -149,10 +151,11 @@ void writeTwoDiskSystem(const FixtureTree& tree)
     });
 }
 
-std::string mountLine(
-    int id, const std::string& device, const std::string& target, const std::string& fsType, const std::string& source)
+std::string mountLine(int id, const std::string& device, const std::string& target, const std::string& fsType,
+    const std::string& source, int parent)
 {
-    return std::to_string(id) + " 1 " + device + " / " + target + " rw,relatime - " + fsType + " " + source + " rw";
+    return std::to_string(id) + " " + std::to_string(parent) + " " + device + " / " + target + " rw,relatime - "
+        + fsType + " " + source + " rw";
 }
 
 std::vector<std::pair<std::string, int>> lettersAndKinds(DriveInfoService& service)
@@ -164,9 +167,17 @@ std::vector<std::pair<std::string, int>> lettersAndKinds(DriveInfoService& servi
     return listed;
 }
 
+int mountIdOf(const fs::path& path)
+{
+    struct statx about{};
+    if (statx(AT_FDCWD, path.c_str(), 0, STATX_MNT_ID, &about) != 0 || (about.stx_mask & STATX_MNT_ID) == 0)
+        throw std::runtime_error("no mount ID for " + path.string());
+    return static_cast<int>(about.stx_mnt_id);
+}
+
 std::int32_t filesystemIdOf(const fs::path& path)
 {
-    struct statfs info {};
+    struct statfs info{};
     if (statfs(path.c_str(), &info) != 0)
         throw std::runtime_error("statfs failed for " + path.string());
     const auto halves

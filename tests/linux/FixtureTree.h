@@ -51,12 +51,18 @@ private:
 // (F00D-CAFE and 0012-3456), E an optical disc.
 void writeTwoDiskSystem(const FixtureTree& tree);
 
-// A mountinfo line: "ID 1 MAJ:MIN / TARGET rw,relatime - TYPE SOURCE rw".
-std::string mountLine(
-    int id, const std::string& device, const std::string& target, const std::string& fsType, const std::string& source);
+// A mountinfo line: "ID PARENT MAJ:MIN / TARGET rw,relatime - TYPE SOURCE rw",
+// by default mounted in the mount with ID 1.
+std::string mountLine(int id, const std::string& device, const std::string& target, const std::string& fsType,
+    const std::string& source, int parent = 1);
 
 // The letter and kind of every drive the service lists, in its order.
 std::vector<std::pair<std::string, int>> lettersAndKinds(DriveInfoService& service);
+
+// The mount ID of the real mount that holds path: a table line that stands for
+// a volume at a fixture folder names it, since the kernel's filesystem id is
+// read only from the mount the table names.
+int mountIdOf(const std::filesystem::path& path);
 
 // The kernel's filesystem id of a path, halves XORed, as the serial of last resort.
 std::int32_t filesystemIdOf(const std::filesystem::path& path);

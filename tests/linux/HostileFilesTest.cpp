@@ -83,7 +83,7 @@ protected:
         mountPoint = tree.makeDirectory("data");
         tree.writeMountTable({
             mountLine(1, "8:1", "/", "ext4", "/dev/sda1"),
-            mountLine(2, "8:17", mountPoint.string(), "vfat", "/dev/sdb1"),
+            mountLine(mountIdOf(mountPoint), "8:17", mountPoint.string(), "vfat", "/dev/sdb1"),
         });
     }
 
@@ -169,7 +169,7 @@ TEST_F(HostileFiles, SourceLookupFilesThatAreNoRegularFilesNameNoDevice)
     tree.addMapper("dm-0", "vg-data", 253, 0);
     tree.writeMountTable({
         mountLine(1, "8:1", "/", "ext4", "/dev/sda1"),
-        mountLine(2, "8:17", mountPoint.string(), "vfat", "/dev/sdb1"),
+        mountLine(mountIdOf(mountPoint), "8:17", mountPoint.string(), "vfat", "/dev/sdb1"),
         mountLine(3, "0:40", "/srv", "btrfs", "/dev/mapper/vg-data"),
         mountLine(4, "0:41", "/var", "btrfs", "/dev/sdb1"),
     });

@@ -61,6 +61,27 @@ TEST(LinuxDriveService, UnreadableTableIsAServiceFailureEverywhere)
     expectServiceError([&] { LinuxDriveService(roots).Drives(); }, EINVAL, "Invalid argument");
 }
 
+// Without sysfs (a container or chroot that does not mount it) nothing tells
+// a block device's kind, and a serial number would come from elsewhere: the
+// lookup fails and says why, rather than give other numbers.
+TEST(LinuxDriveService, MissingSysfsIsAFailureThatSaysSo)
+{
+    FixtureTree tree;
+    writeTwoDiskSystem(tree);
+    std::filesystem::remove_all(tree.base() / "sys");
+    const auto sysfsMissing = "No such file or directory (no sysfs at " + (tree.base() / "sys").string() + ")";
+    expectServiceError([&] { DriveSerialLookup(linuxDriveServiceFactory(tree.roots()))(); }, ENOENT, sysfsMissing);
+    // An empty folder in its place, as in a chroot.
+    std::filesystem::create_directories(tree.base() / "sys");
+    expectServiceError([&] { LinuxDriveService(tree.roots()).Drives(); }, ENOENT, sysfsMissing);
+
+    // A container whose volumes have no block device needs no sysfs.
+    tree.writeMountTable(
+        {mountLine(1, "0:50", "/", "overlay", "overlay"), mountLine(2, "0:51", "/tmp", "tmpfs", "tmpfs")});
+    EXPECT_EQ(lettersAndKinds(*linuxDriveServiceFactory(tree.roots())()),
+        (std::vector<std::pair<std::string, int>>{{"C", FixedDrive}}));
+}
+
 TEST(LinuxDriveService, GetDriveTakesALetterAsWindowsDoes)
 {
     FixtureTree tree;

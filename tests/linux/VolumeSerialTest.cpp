@@ -77,7 +77,7 @@ protected:
         mountPoint = tree.makeDirectory("data");
         tree.writeMountTable({
             mountLine(1, "0:50", "/", "overlay", "overlay"),
-            mountLine(2, "8:1", mountPoint.string(), "vfat", "/dev/sda1"),
+            mountLine(mountIdOf(mountPoint), "8:1", mountPoint.string(), "vfat", "/dev/sda1"),
         });
     }
 
@@ -150,7 +150,7 @@ TEST(VolumeSerial, NetworkVolumeUsesTheFilesystemId)
     const auto mountPoint = tree.makeDirectory("nas");
     tree.writeMountTable({
         mountLine(1, "0:50", "/", "overlay", "overlay"),
-        mountLine(2, "0:60", mountPoint.string(), "nfs4", "nas:/export"),
+        mountLine(mountIdOf(mountPoint), "0:60", mountPoint.string(), "nfs4", "nas:/export"),
     });
     EXPECT_EQ(serialOf(tree, "D"), filesystemIdOf(mountPoint));
 }
@@ -162,7 +162,7 @@ TEST(VolumeSerial, EscapedMountPointIsStatfsedUnescaped)
     const auto escaped = (tree.base() / "mnt").string() + "/My\\040Disk\\012with\\011tab\\134";
     tree.writeMountTable({
         mountLine(1, "0:50", "/", "overlay", "overlay"),
-        mountLine(2, "0:61", escaped, "nfs", "server:/x"),
+        mountLine(mountIdOf(mountPoint), "0:61", escaped, "nfs", "server:/x"),
     });
     EXPECT_EQ(serialOf(tree, "D"), filesystemIdOf(mountPoint));
 }
@@ -174,7 +174,7 @@ TEST(VolumeSerial, FirstMountOfADuplicateIsTheOneAsked)
     const auto first = tree.makeDirectory("first");
     tree.writeMountTable({
         mountLine(1, "0:50", "/", "overlay", "overlay"),
-        mountLine(2, "8:16", first.string(), "ext4", "/dev/sdb"),
+        mountLine(mountIdOf(first), "8:16", first.string(), "ext4", "/dev/sdb"),
         mountLine(3, "8:16", (tree.base() / "missing-bind").string(), "ext4", "/dev/sdb"),
     });
     EXPECT_EQ(serialOf(tree, "D"), filesystemIdOf(first));
@@ -195,6 +195,54 @@ TEST(VolumeSerial, StatfsFailureIsAServiceFailure)
         EXPECT_EQ(error.numberText(), "2");
         EXPECT_EQ(error.description(), "No such file or directory");
     }
+}
+
+// What the serial number of D fails with, as the tool shows it.
+std::string failureOfD(const FixtureTree& tree)
+{
+    LinuxDriveService service(tree.roots());
+    try {
+        return "no failure: " + std::to_string(service.GetDrive("D")->SerialNumber());
+    } catch (const DriveServiceError& error) {
+        return std::string(error.what()) + ": " + error.subject();
+    }
+}
+
+// The table names a mount that is no longer at its mount point (unmounted,
+// or covered, since the table was read): the folder now shows the filesystem
+// around it, whose number is not D's.
+TEST(VolumeSerial, AVolumeGoneFromItsMountPointLendsNoOtherNumber)
+{
+    FixtureTree tree;
+    const auto mountPoint = tree.makeDirectory("gone");
+    tree.writeMountTable({
+        mountLine(1, "0:50", "/", "overlay", "overlay"),
+        mountLine(mountIdOf(mountPoint) + 1000, "0:60", mountPoint.string(), "nfs4", "nas:/export"),
+    });
+    EXPECT_EQ(failureOfD(tree), "Error 19: No such device: " + mountPoint.string());
+}
+
+// FUSE filesystems (exfat-fuse, ntfs-3g) all have the filesystem id 0, which
+// is no number, and their server may never answer: they are never asked.
+TEST(VolumeSerial, AFuseVolumeWithoutIdentifierHasNoNumber)
+{
+    FixtureTree tree;
+    tree.addDisk("sdb", 8, 16);
+    tree.addPartition("sdb", "sdb1", 8, 17);
+    const auto mountPoint = tree.makeDirectory("stick");
+    tree.writeMountTable({
+        mountLine(1, "0:50", "/", "overlay", "overlay"),
+        mountLine(mountIdOf(mountPoint), "8:17", mountPoint.string(), "fuseblk", "/dev/sdb1"),
+    });
+    EXPECT_EQ(failureOfD(tree), "Error 2: No such file or directory: " + (tree.base() / "dev/sdb1").string())
+        << "the device read's own failure";
+
+    std::ofstream(tree.base() / "dev/sdb1") << std::string(65536, '\0');
+    EXPECT_EQ(failureOfD(tree), "Error 61: No data available: " + mountPoint.string()) << "a device with no filesystem";
+
+    std::filesystem::remove(tree.base() / "dev/sdb1");
+    tree.makeVfatImage("sdb1", "DEADBEEF");
+    EXPECT_EQ(failureOfD(tree), "no failure: " + std::to_string(static_cast<std::int32_t>(0xDEADBEEFu)));
 }
 
 } // namespace

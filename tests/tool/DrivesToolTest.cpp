@@ -2,6 +2,7 @@
 #include "JsonCheck.h"
 
 #include "drives/DriveSerialLookup.h"
+#include "drives/DriveServiceError.h"
 #include "tool/DrivesTool.h"
 #include "tool/ToolArguments.h"
 
@@ -105,14 +106,14 @@ TEST(DrivesTool, JsonHoldsTheSameDrivesForScripts)
     const auto run = runTool(system, {"--json"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(drivesOfJson(run.out),
-        R"({"driveType": 2, "kind": "fixed", "letter": "C", "serial": -1985229329, "serialHex": "89AB-CDEF"}
-{"driveType": 4, "kind": "optical", "letter": "D", "serial": null, "serialHex": null}
-{"driveType": 3, "kind": "network", "letter": "E", "serial": null, "serialHex": null}
-{"driveType": 2, "kind": "fixed", "letter": "F", "serial": 0, "serialHex": "0000-0000"}
-{"driveType": 5, "kind": "RAM disk", "letter": "G", "serial": null, "serialHex": null}
-{"driveType": 1, "kind": "removable", "letter": "H", "serial": null, "serialHex": null}
-{"driveType": 0, "kind": "unknown", "letter": "I", "serial": null, "serialHex": null}
-{"driveType": 42, "kind": "unknown", "letter": "J", "serial": null, "serialHex": null}
+        R"({"driveType": 2, "error": null, "kind": "fixed", "letter": "C", "serial": -1985229329, "serialHex": "89AB-CDEF"}
+{"driveType": 4, "error": null, "kind": "optical", "letter": "D", "serial": null, "serialHex": null}
+{"driveType": 3, "error": null, "kind": "network", "letter": "E", "serial": null, "serialHex": null}
+{"driveType": 2, "error": null, "kind": "fixed", "letter": "F", "serial": 0, "serialHex": "0000-0000"}
+{"driveType": 5, "error": null, "kind": "RAM disk", "letter": "G", "serial": null, "serialHex": null}
+{"driveType": 1, "error": null, "kind": "removable", "letter": "H", "serial": null, "serialHex": null}
+{"driveType": 0, "error": null, "kind": "unknown", "letter": "I", "serial": null, "serialHex": null}
+{"driveType": 42, "error": null, "kind": "unknown", "letter": "J", "serial": null, "serialHex": null}
 )");
     EXPECT_EQ(callsStartingWith(system, "SerialNumber").size(), 2u);
 
@@ -171,29 +172,94 @@ TEST(DrivesTool, OneLetterAsksOnlyThatDriveForItsKindAndSerial)
 
     FakeDriveSystem json(everyKind());
     EXPECT_EQ(drivesOfJson(runTool(json, {"--json", "E"}).out),
-        R"({"driveType": 3, "kind": "network", "letter": "E", "serial": null, "serialHex": null})"
+        R"({"driveType": 3, "error": null, "kind": "network", "letter": "E", "serial": null, "serialHex": null})"
         "\n");
 }
 
 // A failure at any call of the service ends the run with the window's message
-// box text, nothing on standard output, and every handle released.
+// box text, nothing on standard output, and every handle released; all but
+// one drive's serial number in a list, which that drive's row shows while the
+// others are listed as usual (status 3).
 TEST(DrivesTool, ServiceFailureAtAnyCallGivesTheErrorAndStatus1)
 {
     const std::vector<std::vector<std::string>> commandLines = {{"--all"}, {"--json"}, {"D", "--all"}, {"C"}};
     for (const auto& arguments : commandLines) {
         FakeDriveSystem complete(everyKind());
-        ASSERT_EQ(runTool(complete, arguments).status, 0);
+        const auto completeRun = runTool(complete, arguments);
+        ASSERT_EQ(completeRun.status, 0);
         const auto calls = complete.calls();
+        const bool listed = arguments.size() == 1 && arguments.front().starts_with("--");
         for (std::size_t index = 0; index < calls.size(); ++index) {
             FakeDriveSystem system(everyKind());
             system.failAtCall(index);
             const auto run = runTool(system, arguments);
+            const auto description = "injected at " + calls[index];
+            const auto message = "Error failure: " + description;
+            EXPECT_EQ(system.liveHandles(), 0) << calls[index];
+            if (listed && calls[index].starts_with("SerialNumber")) {
+                EXPECT_EQ(run.status, 3) << calls[index];
+                EXPECT_EQ(run.err, "") << calls[index];
+                EXPECT_NE(run.out.find(description), std::string::npos) << run.out;
+                EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'),
+                    std::count(completeRun.out.begin(), completeRun.out.end(), '\n'))
+                    << "every drive is listed";
+                continue;
+            }
             EXPECT_EQ(run.status, 1) << calls[index];
             EXPECT_EQ(run.out, "") << calls[index];
-            EXPECT_EQ(run.err, "Error failure: injected at " + calls[index] + "\n");
-            EXPECT_EQ(system.liveHandles(), 0) << calls[index];
+            EXPECT_EQ(run.err, message + "\n");
         }
     }
+}
+
+// One drive that cannot give its serial number does not hide the others: its
+// row says why, in the table and in JSON, and the status says some failed.
+TEST(DrivesTool, ADriveWhoseSerialFailsShowsItsErrorAndTheOthersAreListed)
+{
+    const std::vector<FakeDriveEntry> drives{{FixedDrive, "C", 7}, {OpticalDrive, "D", 8}, {FixedDrive, "E", 9}};
+    const auto failingD = [&](const std::vector<std::string>& arguments) {
+        FakeDriveSystem system(drives);
+        FakeDriveSystem complete(drives);
+        runTool(complete, arguments);
+        const auto& calls = complete.calls();
+        const auto atD = std::find(calls.begin(), calls.end(), "SerialNumber #1");
+        EXPECT_NE(atD, calls.end());
+        system.failAtCall(static_cast<std::size_t>(atD - calls.begin()));
+        return runTool(system, arguments);
+    };
+
+    const auto table = failingD({"--all"});
+    EXPECT_EQ(table.status, 3);
+    EXPECT_EQ(table.err, "");
+    EXPECT_EQ(table.out,
+        "DRIVE  KIND     SERIAL                                      HEX\n"
+        "C      fixed    7                                           0000-0007\n"
+        "D      optical  Error failure: injected at SerialNumber #1\n"
+        "E      fixed    9                                           0000-0009\n");
+
+    const auto json = failingD({"--all", "--json"});
+    EXPECT_EQ(json.status, 3);
+    EXPECT_EQ(
+        velquarin::testing::evaluateJson(json.out, "[(d['letter'], d['serial'], d['error']) for d in j['drives']]"),
+        "[('C', 7, None), ('D', None, {'number': 1009, 'text': 'injected at SerialNumber #1', 'file': None}), "
+        "('E', 9, None)]\n");
+
+    const auto single = failingD({"--all", "D"});
+    EXPECT_EQ(single.status, 1) << "the window would fail";
+    EXPECT_EQ(single.out, "");
+    EXPECT_EQ(single.err, "Error failure: injected at SerialNumber #1\n");
+}
+
+// The tool names the file a failure concerns; the window's text stays as it is.
+TEST(DrivesTool, AFailureNamesItsFile)
+{
+    FakeDriveSystem system(everyKind());
+    const ToolServiceFactory failing = [&]() -> ToolService {
+        throw DriveServiceError(2, "2", "No such file or directory", "/proc/self/mountinfo");
+    };
+    const auto run = runDrivesTool(std::vector<std::string>{}, failing);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Error 2: No such file or directory: /proc/self/mountinfo\n");
 }
 
 TEST(DrivesTool, UsageErrorGivesTheUsageOnStandardErrorAndStatus2WithoutTheService)
@@ -305,9 +371,9 @@ TEST(DrivesTool, PlatformDetailsAreMoreColumnsAndMembers)
 
     FakeDriveSystem json(drives);
     EXPECT_EQ(drivesOfJson(runTool(json, {"--json", "--all"}, details).out),
-        R"({"driveType": 2, "fsType": "ext4", "kind": "fixed", "letter": "C", "mountPoint": "/", "serial": 1, "serialHex": "0000-0001"}
-{"driveType": 4, "fsType": null, "kind": "optical", "letter": "D", "mountPoint": "/media/cd\n\u001b[2Jrom \"x\" ", "serial": 2, "serialHex": "0000-0002"}
-{"driveType": 3, "fsType": "bad\\xff", "kind": "network", "letter": "E", "mountPoint": null, "serial": 3, "serialHex": "0000-0003"}
+        R"({"driveType": 2, "error": null, "fsType": "ext4", "kind": "fixed", "letter": "C", "mountPoint": "/", "serial": 1, "serialHex": "0000-0001"}
+{"driveType": 4, "error": null, "fsType": null, "kind": "optical", "letter": "D", "mountPoint": "/media/cd\n\u001b[2Jrom \"x\" ", "serial": 2, "serialHex": "0000-0002"}
+{"driveType": 3, "error": null, "fsType": "bad\\xff", "kind": "network", "letter": "E", "mountPoint": null, "serial": 3, "serialHex": "0000-0003"}
 )");
 
     asked.clear();

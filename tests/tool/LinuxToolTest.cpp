@@ -19,6 +19,7 @@ namespace {
 
 using velquarin::testing::evaluateJson;
 using velquarin::testing::FixtureTree;
+using velquarin::testing::mountIdOf;
 using velquarin::testing::mountLine;
 using velquarin::testing::writeTwoDiskSystem;
 
@@ -46,14 +47,17 @@ void writeEverySource(const FixtureTree& tree)
     tree.addUdevRecord(8, 2, {"ID_FS_TYPE=vfat", "ID_FS_UUID=0012-3456"});
     tree.addUdevRecord(8, 49, {"ID_FS_TYPE=vfat", "ID_FS_UUID=ABCD-0001"});
     tree.makeExt4Image("sdb1", "89abcdef-1111-4222-8333-444455556666");
-    const auto folder = [&](const char* name) { return tree.makeDirectory(name).string(); };
+    const auto at = [&](const char* name, const char* device, const char* fsType, const char* source) {
+        const auto folder = tree.makeDirectory(name);
+        return mountLine(mountIdOf(folder), device, folder.string(), fsType, source);
+    };
     tree.writeMountTable({
         mountLine(1, "8:1", "/", "ext4", "/dev/sda1"),
-        mountLine(2, "8:2", folder("data"), "vfat", "/dev/sda2"),
-        mountLine(3, "11:0", folder("cdrom"), "iso9660", "/dev/sr0"),
-        mountLine(4, "8:17", folder("home"), "ext4", "/dev/sdb1"),
-        mountLine(5, "8:33", folder("srv"), "xfs", "/dev/sdc1"),
-        mountLine(6, "8:49", folder("stick"), "vfat", "/dev/sdd1"),
+        at("data", "8:2", "vfat", "/dev/sda2"),
+        at("cdrom", "11:0", "iso9660", "/dev/sr0"),
+        at("home", "8:17", "ext4", "/dev/sdb1"),
+        at("srv", "8:33", "xfs", "/dev/sdc1"),
+        at("stick", "8:49", "vfat", "/dev/sdd1"),
     });
 }
 
@@ -131,22 +135,29 @@ TEST(LinuxTool, DeadShareIsNeverTouchedWithoutAll)
     EXPECT_EQ(runOn(tree, {"D"}).out, "\n");
 
     const auto all = runOn(tree, {"--all"});
-    EXPECT_EQ(all.status, 1) << "asked, the share fails";
-    EXPECT_EQ(all.out, "");
-    EXPECT_EQ(all.err.rfind("Error ", 0), 0u) << all.err;
+    EXPECT_EQ(all.status, 3) << "asked, the share fails";
+    EXPECT_EQ(all.err, "");
+    EXPECT_NE(all.out.find("\nC      fixed    -267531522  "), std::string::npos) << all.out;
+    EXPECT_NE(
+        all.out.find("\nD      network  Error 2: No such file or directory: " + tree.base().string() + "/gone/share  "),
+        std::string::npos)
+        << all.out;
+    EXPECT_EQ(runOn(tree, {"--all", "D"}).err,
+        "Error 2: No such file or directory: " + tree.base().string() + "/gone/share\n");
 }
 
-TEST(LinuxTool, UnreadableMountTableGivesTheWindowsMessageAndStatus1)
+TEST(LinuxTool, UnreadableMountTableGivesTheWindowsMessageWithTheFileAndStatus1)
 {
     FixtureTree tree;
+    const auto mountinfo = (tree.base() / "proc/self/mountinfo").string();
     for (const auto& arguments : {std::vector<std::string>{}, {"C"}, {"--json", "--all"}}) {
         const auto run = runOn(tree, arguments);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "Error 2: No such file or directory\n");
+        EXPECT_EQ(run.err, "Error 2: No such file or directory: " + mountinfo + "\n");
     }
-    std::filesystem::create_directories(tree.base() / "proc/self/mountinfo");
-    EXPECT_EQ(runOn(tree, {}).err, "Error 22: Invalid argument\n");
+    std::filesystem::create_directories(mountinfo);
+    EXPECT_EQ(runOn(tree, {}).err, "Error 22: Invalid argument: " + mountinfo + "\n");
 }
 
 // Mount points and sources are anyone's texts: a FUSE mount names its source
@@ -158,6 +169,7 @@ TEST(LinuxTool, HostileMountTextsAreEscapedAndExactInJson)
     tree.addDisk("sda", 8, 0);
     tree.addPartition("sda", "sda1", 8, 1);
     tree.addPartition("sda", "sda2", 8, 2);
+    tree.addUdevRecord(8, 1, {"ID_FS_TYPE=ext4", "ID_FS_UUID=0badf00d-0000-4000-8000-000000000000"});
     tree.addUdevRecord(8, 2, {"ID_FS_TYPE=vfat", "ID_FS_UUID=0012-3456"});
     // mountinfo writes a newline in a path as \012 and a blank as \040;
     // libmount reads them back.

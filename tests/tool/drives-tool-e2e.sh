@@ -47,10 +47,12 @@ d = json.load(open(sys.argv[1], encoding="utf-8"))["drives"]
 print(d[0]["letter"], "" if d[0]["serial"] is None else d[0]["serial"])' "$scratch/json.out")" "C $window_c"
 
 run all "$program" --all --json
-check "--all --json parses, every drive with a serial" equals \
+check "--all --json parses, every drive with a serial or its error" equals \
     "$("$python" -c 'import json, sys
 d = json.load(open(sys.argv[1], encoding="utf-8"))["drives"]
-print(all(isinstance(x["serial"], int) for x in d) and len(d) > 0)' "$scratch/all.out")" "True"
+print(all(isinstance(x["serial"], int) != isinstance(x["error"], dict) for x in d) and len(d) > 0)' "$scratch/all.out")" "True"
+run bundled "$program" -aj
+check "-aj is --all --json" equals "$(status bundled):$(out bundled)" "$(status all):$(out all)"
 
 run bogus "$program" --bogus
 check "an unknown option: status 2, nothing on standard output" equals "$(status bogus):$(out bogus)" "2:"
@@ -78,11 +80,62 @@ if [ "$(id -u)" -eq 0 ] && unshare -m --propagation private true 2>/dev/null; th
     check "an unprivileged user gets the same serial of C" equals "$(status nobody):$(out nobody)" "0:$window_c"
 
     run hidden "$here/../e2e/without-mount-table.sh" "$program"
-    check "no mount table: status 1, the window's message box text, nothing else" equals \
-        "$(status hidden):$(out hidden):$(err hidden)" "1::Error 2: No such file or directory"
+    check "no mount table: status 1, the window's message box text and the file, nothing else" equals \
+        "$(status hidden):$(out hidden):$(err hidden)" "1::Error 2: No such file or directory: /proc/self/mountinfo"
     run hidden_single "$here/../e2e/without-mount-table.sh" "$program" C
     check "no mount table, one letter: the same failure" equals \
-        "$(status hidden_single):$(err hidden_single)" "1:Error 2: No such file or directory"
+        "$(status hidden_single):$(err hidden_single)" "1:Error 2: No such file or directory: /proc/self/mountinfo"
+
+    # In a namespace of its own, as nobody: a volume under a folder only root
+    # may enter, and two mount points whose names differ only by a backslash
+    # ('x\xff', four characters, and 'x' with the byte 0xFF); each volume a
+    # squashfs image of its own loop device.
+    chmod 755 "$scratch"
+    mkdir -p "$scratch/private/volume" "$scratch/x\\xff" "$scratch/x$(printf '\377')" "$scratch/image"
+    chmod 700 "$scratch/private"
+    PATH=$PATH:/sbin:/usr/sbin mksquashfs "$scratch/image" "$scratch/volume.squashfs" -quiet -noappend >/dev/null
+    # One image file each: mount would share one loop device among them.
+    for copy in 1 2 3; do cp "$scratch/volume.squashfs" "$scratch/volume$copy.squashfs"; done
+    in_namespace() {
+        unshare -m --propagation private sh -c 'copy=1
+            for point in "$1/private/volume" "$1/x\\xff" "$1/x$(printf "\377")"; do
+                mount -o loop,ro "$1/volume$copy.squashfs" "$point" || exit 1
+                copy=$((copy + 1))
+            done
+            shift
+            exec setpriv --reuid=65534 --regid=65534 --clear-groups "$@"' sh "$scratch" "$@"
+    }
+    run unreachable in_namespace "$program" --all --json
+    check "one volume nobody can reach: status 3, nothing on standard error" equals \
+        "$(status unreachable):$(err unreachable)" "3:"
+    check "... every drive is listed, that one with its error" equals "$("$python" -c 'import json, sys
+d = json.load(open(sys.argv[1], encoding="utf-8"))["drives"]
+failed = [x for x in d if x["error"]]
+print(len(failed), failed[0]["error"], failed[0]["serial"], all(isinstance(x["serial"], int) for x in d if x not in failed))
+' "$scratch/unreachable.out")" "1 {'number': 13, 'text': 'Permission denied', 'file': '$scratch/private/volume'} None True"
+    run unreachable_table in_namespace "$program" --all
+    check "... and in the table, its error in its serial cell" grep -Eq \
+        "^[D-Z] +removable +Error 13: Permission denied: $scratch/private/volume +squashfs +/dev/loop[0-9]+ +$scratch/private/volume\$" \
+        "$scratch/unreachable_table.out"
+    run unreachable_d in_namespace "$program" "$(grep private/volume "$scratch/unreachable_table.out" | cut -c1)" --all
+    check "... which alone fails as the window would" equals \
+        "$(status unreachable_d):$(err unreachable_d)" "1:Error 13: Permission denied: $scratch/private/volume"
+
+    # Both ways back to a mount point's bytes that the manual gives.
+    run points in_namespace "$program" --json
+    run points_table in_namespace "$program"
+    check "two mount points that differ by a backslash print apart, and each gives its bytes back" equals \
+        "$("$python" -c 'import json, re, sys
+d = json.load(open(sys.argv[1], encoding="utf-8"))["drives"]
+points = sorted(x["mountPoint"] for x in d if x["mountPoint"].startswith(sys.argv[2] + "/x"))
+unescape = lambda text: re.sub(rb"\\(\\|x([0-9a-f]{2}))", lambda m: bytes.fromhex(m[2].decode()) if m[2] else b"\\", text.encode())
+print(len(set(points)), *[unescape(p)[len(sys.argv[2]):] for p in points])' "$scratch/points.out" "$scratch")" \
+        "2 b'/x\\\\xff' b'/x\\xff'"
+    hex() { od -An -tx1 | tr -d ' \n'; echo; }
+    cells=$(grep -E " $scratch/x" "$scratch/points_table.out" | awk '{ print $NF }' || true)
+    check "... in the table too, with printf's %b" equals \
+        "$(while read -r cell; do env printf '%b' "$cell" | hex; done <<<"$cells" | sort)" \
+        "$(for point in "$scratch/x$(printf '\377')" "$scratch/x\\xff"; do printf '%s' "$point" | hex; done | sort)"
 else
     echo "skip unprivileged user and missing mount table: need root and mount namespaces"
 fi

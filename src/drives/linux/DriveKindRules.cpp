@@ -3,11 +3,27 @@
 #include "drives/linux/NameLists.h"
 
 #include <algorithm>
-#include <libmount/libmount.h>
+#include <array>
 #include <string_view>
 
 namespace velquarin {
 namespace {
+
+// The filesystems that are no volume of their own: the kernel's interfaces,
+// RAM and container layers, and the desktop's virtual FUSE services (the
+// document portal, gvfs). These are the names libmount 2.41 calls pseudo
+// filesystems, kept here so that one mount table gives the same drives
+// whatever libmount the system has (2.38 lacks fuse.portal and pidfs). Plain
+// "fuse", which libmount counts too, is a FUSE filesystem whose server gave
+// no subtype, and a volume like any other. Sorted, for the binary search.
+constexpr std::array systemFilesystems = std::to_array<std::string_view>({"anon_inodefs", "apparmorfs", "autofs",
+    "bdev", "binder", "binfmt_misc", "bpf", "cgroup", "cgroup2", "configfs", "cpuset", "debugfs", "devfs", "devpts",
+    "devtmpfs", "dlmfs", "dmabuf", "drm", "efivarfs", "fuse.archivemount", "fuse.avfsd", "fuse.dumpfs", "fuse.encfs",
+    "fuse.gvfs-fuse-daemon", "fuse.gvfsd-fuse", "fuse.lxcfs", "fuse.portal", "fuse.rofiles-fuse", "fuse.vmware-vmblock",
+    "fuse.xwmfs", "fusectl", "hugetlbfs", "ipathfs", "mqueue", "nfsd", "none", "nsfs", "overlay", "pidfs", "pipefs",
+    "proc", "pstore", "ramfs", "resctrl", "rootfs", "rpc_pipefs", "securityfs", "selinuxfs", "smackfs", "sockfs",
+    "spufs", "sysfs", "tmpfs", "tracefs", "vboxsf", "virtiofs"});
+static_assert(std::is_sorted(systemFilesystems.begin(), systemFilesystems.end()));
 
 // "sr0", "loop12": the prefix and then decimal digits only.
 bool isNumbered(std::string_view kernelName, std::string_view prefix)
@@ -32,15 +48,19 @@ DriveKind blockDeviceKind(const std::string& fsType, const BlockDevice& device)
 
 } // namespace
 
-bool isPseudoFilesystem(const char* fsType)
+bool isPseudoFilesystem(std::string_view fsType)
 {
-    return mnt_fstype_is_pseudofs(fsType) != 0;
+    return std::binary_search(systemFilesystems.begin(), systemFilesystems.end(), fsType);
 }
 
-bool isNetworkFilesystem(const char* fsType)
+bool isNetworkFilesystem(std::string_view fsType)
 {
-    return mnt_fstype_is_netfs(fsType) != 0
-        || isOneOf(fsType, {"ceph", "fuse.ceph", "fuse.ceph-fuse", "glusterfs", "fuse.glusterfs"});
+    // libmount's network filesystems (every "nfs..." and "9p..." type among
+    // them), and the cluster filesystems it leaves out.
+    return fsType.starts_with("nfs") || fsType.starts_with("9p")
+        || isOneOf(fsType,
+            {"afs", "ceph", "cifs", "fuse.ceph", "fuse.ceph-fuse", "fuse.curlftpfs", "fuse.glusterfs", "fuse.sshfs",
+                "glusterfs", "ncpfs", "smb3", "smbfs"});
 }
 
 bool isFuseFilesystem(std::string_view fsType)
@@ -55,7 +75,7 @@ bool namesItsDeviceAsSource(std::string_view fsType)
 
 DriveKind driveKindOf(const std::string& fsType, bool atRoot, const std::optional<BlockDevice>& device)
 {
-    if (isNetworkFilesystem(fsType.c_str()))
+    if (isNetworkFilesystem(fsType))
         return NetworkDrive;
     if (atRoot) {
         const bool ramDisk

@@ -9,11 +9,13 @@
 
 namespace velquarin {
 
-// Filesystems that are no volume of their own (proc, sysfs, tmpfs, cgroup...).
-bool isPseudoFilesystem(const char* fsType);
+// Filesystems that are no volume of their own (proc, sysfs, tmpfs, cgroup,
+// the desktop's document portal...): the program's own list, the same on
+// every system.
+bool isPseudoFilesystem(std::string_view fsType);
 
 // Filesystems reached over the network.
-bool isNetworkFilesystem(const char* fsType);
+bool isNetworkFilesystem(std::string_view fsType);
 
 // FUSE filesystems: served by a process, which may never answer.
 bool isFuseFilesystem(std::string_view fsType);

@@ -1,18 +1,39 @@
 #include "drives/linux/FilesystemId.h"
 
 #include "drives/linux/SystemError.h"
+#include "drives/linux/UniqueFd.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 
 namespace velquarin {
 
-std::uint32_t filesystemIdAt(const std::filesystem::path& mountPoint)
+std::optional<std::uint32_t> filesystemIdOf(const std::filesystem::path& mountPoint, MountIdentity mount)
 {
-    struct statfs info {};
-    if (statfs(mountPoint.c_str(), &info) != 0)
-        throw systemError(errno);
-    return static_cast<std::uint32_t>(info.f_fsid.__val[0]) ^ static_cast<std::uint32_t>(info.f_fsid.__val[1]);
+    // The descriptor holds on to the mount that answered, whatever happens
+    // at the path afterwards.
+    const UniqueFd fd(open(mountPoint.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd)
+        throw systemError(errno, mountPoint);
+    struct statx about{};
+    if (statx(fd.get(), "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_MNT_ID, &about) != 0)
+        throw systemError(errno, mountPoint);
+    const bool sameMount = (about.stx_mask & STATX_MNT_ID) != 0
+        ? about.stx_mnt_id == mount.id
+        : makedev(about.stx_dev_major, about.stx_dev_minor) == mount.device;
+    if (!sameMount)
+        throw systemError(ENODEV, mountPoint);
+    struct statfs info{};
+    if (fstatfs(fd.get(), &info) != 0)
+        throw systemError(errno, mountPoint);
+    const auto low = static_cast<std::uint32_t>(info.f_fsid.__val[0]);
+    const auto high = static_cast<std::uint32_t>(info.f_fsid.__val[1]);
+    if (low == 0 && high == 0)
+        return std::nullopt;
+    return low ^ high;
 }
 
 } // namespace velquarin

@@ -2,11 +2,27 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <sys/types.h>
 
 namespace velquarin {
 
-// The kernel's id of the filesystem mounted at mountPoint (statfs f_fsid), its
-// two 32-bit halves XORed into one. Throws DriveServiceError when statfs fails.
-std::uint32_t filesystemIdAt(const std::filesystem::path& mountPoint);
+// A mount as the mount table names it: its mount ID, and the device number
+// the kernel gives its filesystem there.
+struct MountIdentity {
+    std::uint32_t id;
+    dev_t device;
+};
+
+// The kernel's id of the filesystem of the mount at mountPoint (statfs
+// f_fsid), its two 32-bit halves XORed into one, or nothing where the id is 0
+// (FUSE filesystems, some virtual ones): that is no number. It is read only
+// from that mount:
+// the mount point is opened without following a link in its place and asked
+// for its mount ID (its device, where the kernel gives no mount IDs), and
+// where another mount answers (the volume was unmounted, or covered, since
+// the table was read) fails with ENODEV rather than give that mount's
+// number. Throws DriveServiceError naming the mount point.
+std::optional<std::uint32_t> filesystemIdOf(const std::filesystem::path& mountPoint, MountIdentity mount);
 
 } // namespace velquarin

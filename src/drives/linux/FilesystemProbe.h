@@ -14,9 +14,17 @@ struct ProbedFilesystem {
     std::string uuid; // UUID
 };
 
-// Probes the device (or image file) for a filesystem superblock. Nothing when
-// the device cannot be opened (no permission, no such node), is neither a
-// block device nor a regular file, or holds no recognisable filesystem.
-std::optional<ProbedFilesystem> probeFilesystem(const std::filesystem::path& device);
+// What probing a device found: its filesystem, or nothing, and then the
+// errno value of opening the device where that failed (no permission, no
+// such node, no medium), else 0.
+struct DeviceProbe {
+    std::optional<ProbedFilesystem> filesystem;
+    int openError = 0;
+};
+
+// Probes the device (or image file) for a filesystem superblock. Finds
+// nothing when the device cannot be opened, is neither a block device nor a
+// regular file, or holds no recognisable filesystem.
+DeviceProbe probeFilesystem(const std::filesystem::path& device);
 
 } // namespace velquarin

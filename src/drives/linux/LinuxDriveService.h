@@ -17,6 +17,9 @@ struct LinuxSystemRoots {
     std::filesystem::path sys{"/sys"};
     std::filesystem::path dev{"/dev"};
     std::filesystem::path udev{"/run/udev"};
+    // The process's root directory, whose filesystem is C where the mount
+    // table lists no mount at "/".
+    std::filesystem::path root{"/"};
 };
 
 class LinuxVolumeTable;

@@ -5,6 +5,7 @@
 #include "drives/linux/FilesystemProbe.h"
 #include "drives/linux/MountTable.h"
 #include "drives/linux/ReachableMounts.h"
+#include "drives/linux/RootFilesystem.h"
 #include "drives/linux/SystemError.h"
 #include "drives/linux/TextArena.h"
 #include "drives/linux/VolumeIdentifier.h"
@@ -23,10 +24,15 @@ namespace {
 constexpr std::string_view rootMountPoint = "/";
 constexpr std::size_t lettersAfterC = 'Z' - 'D' + 1;
 
-// One copy of each of the few texts that many entries share (types, sources),
-// named by a number.
+// One copy of each of the few texts that many entries share (types), named
+// by a number, kept in an arena of the caller's.
 class TextPool {
 public:
+    explicit TextPool(TextArena& copies)
+        : copies_(copies)
+    {
+    }
+
     std::uint32_t idOf(std::string_view text)
     {
         if (const auto known = ids_.find(text); known != ids_.end())
@@ -42,7 +48,7 @@ public:
     std::string_view text(std::uint32_t id) const { return texts_[id]; }
 
 private:
-    TextArena copies_;
+    TextArena& copies_;
     std::vector<std::string_view> texts_;
     std::unordered_map<std::string_view, std::uint32_t> ids_;
 };
@@ -50,7 +56,7 @@ private:
 // A mount that may give its volume a letter: not a pseudo filesystem, or at
 // "/". Sixteen bytes, as a table may hold tens of thousands.
 struct CandidateMount {
-    dev_t device;
+    dev_t device; // as the table gives it
     std::uint32_t fsType;
     std::uint32_t source;
 };
@@ -66,41 +72,68 @@ struct FilesystemTraits {
 struct MountWalk {
     ReachableMounts reach;
     std::deque<CandidateMount> candidates; // grows without copying
-    TextPool texts;
+    // Sources are copied as they come, one copy for a run of entries with
+    // the same (the bind mounts of one volume): a pool would look each one
+    // up, and most are used by no letter. Types are pooled.
+    TextArena texts;
+    std::vector<std::string_view> sources;
+    TextPool types{texts};
     std::unordered_map<std::string_view, FilesystemTraits> filesystems;
+    const FilesystemTraits* lastTraits = nullptr;
+    // By type: whether a filesystem of the type that shows an anonymous
+    // device number sits on a block device (btrfs subvolumes).
+    std::vector<bool> namesItsDevice;
+    // The device the sources of such filesystems name.
+    std::unordered_map<std::uint32_t, std::optional<dev_t>> namedDevices;
+
+    // The device of a candidate's volume: a btrfs subvolume's is the block
+    // device its source names, so that it counts once with it.
+    dev_t volumeDeviceOf(const CandidateMount& mount) const
+    {
+        if (major(mount.device) != 0 || !namesItsDevice[mount.fsType])
+            return mount.device;
+        const auto named = namedDevices.find(mount.source);
+        return named == namedDevices.end() ? mount.device : named->second.value_or(mount.device);
+    }
 
     const FilesystemTraits& traitsOf(std::string_view fsType)
     {
+        // Neighbouring entries often share their type (a row of cgroups, the
+        // bind mounts of one volume).
+        if (lastTraits && types.text(lastTraits->id) == fsType)
+            return *lastTraits;
         const auto known = filesystems.find(fsType);
         if (known != filesystems.end())
-            return known->second;
-        const auto id = texts.idOf(fsType);
-        const auto name = texts.text(id);
+            return *(lastTraits = &known->second);
+        const auto id = types.idOf(fsType);
+        const auto name = types.text(id);
         const FilesystemTraits traits{id, isPseudoFilesystem(name.data()),
             isFuseFilesystem(name) || isNetworkFilesystem(name.data()), namesItsDeviceAsSource(name)};
-        return filesystems.emplace(name, traits).first->second;
+        namesItsDevice.resize(std::size_t{id} + 1);
+        namesItsDevice[id] = traits.namesItsDevice;
+        return *(lastTraits = &filesystems.emplace(name, traits).first->second);
     }
 };
 
 // Keeps what lettering needs of each entry, and no entry longer than the
-// parser's batch. Filesystems that show an anonymous device number but sit
-// on a block device (a btrfs subvolume) are keyed by the block device their
-// source names, so that they count once with it; no other source is trusted.
+// parser's batch. Only the source of a filesystem that sits on a block device
+// under an anonymous number (a btrfs subvolume) is taken to name a device; no
+// other source is trusted.
 void walkMountTable(const std::filesystem::path& mountinfo, SysfsBlockDevices& devices, MountWalk& walk)
 {
-    std::unordered_map<std::uint32_t, std::optional<dev_t>> namedDevices;
     forEachMountEntry(mountinfo, [&](const MountEntry& entry) {
         const auto& traits = walk.traitsOf(entry.fsType);
         const bool candidate = !traits.pseudo || entry.target == rootMountPoint;
-        walk.reach.add(entry.target, candidate, traits.mayNotAnswer);
+        walk.reach.add(entry.id, entry.parentId, entry.target, candidate, traits.mayNotAnswer);
         if (!candidate)
             return;
-        CandidateMount mount{entry.device, traits.id, walk.texts.idOf(entry.source)};
+        if (walk.sources.empty() || walk.sources.back() != entry.source)
+            walk.sources.push_back(walk.texts.copy(entry.source));
+        const CandidateMount mount{entry.device, traits.id, static_cast<std::uint32_t>(walk.sources.size() - 1)};
         if (major(mount.device) == 0 && traits.namesItsDevice) {
-            auto [named, added] = namedDevices.try_emplace(mount.source);
+            auto [named, added] = walk.namedDevices.try_emplace(mount.source);
             if (added)
-                named->second = devices.deviceNamed(walk.texts.text(mount.source));
-            mount.device = named->second.value_or(mount.device);
+                named->second = devices.deviceNamed(walk.sources.back());
         }
         walk.candidates.push_back(mount);
     });
@@ -124,32 +157,37 @@ std::size_t letterRank(DriveKind kind)
     return static_cast<std::size_t>(std::find(order.begin(), order.end(), kind) - order.begin());
 }
 
-// The kind of the volume at a candidate mount, and its block device.
+// The kind of a volume, and its block device.
 struct VolumeKind {
     DriveKind kind;
     std::optional<BlockDevice> blockDevice;
 };
 
-VolumeKind kindAt(const MountWalk& walk, std::size_t mount, bool atRoot, SysfsBlockDevices& devices)
+VolumeKind kindOf(const std::string& fsType, dev_t device, bool atRoot, SysfsBlockDevices& devices)
 {
-    const auto& candidate = walk.candidates[mount];
-    const std::string fsType(walk.texts.text(candidate.fsType));
     VolumeKind found{UnknownDrive, std::nullopt};
-    if (major(candidate.device) != 0 && !isNetworkFilesystem(fsType.c_str()))
-        found.blockDevice = devices.find(candidate.device);
+    if (major(device) != 0 && !isNetworkFilesystem(fsType.c_str()))
+        found.blockDevice = devices.find(device);
     found.kind = driveKindOf(fsType, atRoot, found.blockDevice);
     return found;
 }
 
-LinuxVolume describe(const MountWalk& walk, std::size_t mount, VolumeKind kind)
+VolumeKind kindAt(const MountWalk& walk, std::size_t mount, bool atRoot, SysfsBlockDevices& devices)
+{
+    const auto& candidate = walk.candidates[mount];
+    return kindOf(std::string(walk.types.text(candidate.fsType)), walk.volumeDeviceOf(candidate), atRoot, devices);
+}
+
+LinuxVolume describe(MountWalk& walk, std::size_t mount, VolumeKind kind)
 {
     const auto& candidate = walk.candidates[mount];
     LinuxVolume volume;
     volume.kind = kind.kind;
     volume.mountPoint = walk.reach.target(mount);
-    volume.fsType = std::string(walk.texts.text(candidate.fsType));
-    volume.source = std::string(walk.texts.text(candidate.source));
-    volume.device = candidate.device;
+    volume.fsType = std::string(walk.types.text(candidate.fsType));
+    volume.source = std::string(walk.sources[candidate.source]);
+    volume.device = walk.volumeDeviceOf(candidate);
+    volume.mount = {walk.reach.mountId(mount), candidate.device};
     volume.blockDevice = std::move(kind.blockDevice);
     volume.mountPointBehindFuseOrNetwork = walk.reach.crossesMountThatMayNotAnswer(mount);
     return volume;
@@ -162,14 +200,15 @@ struct DistinctVolumes {
     std::optional<std::size_t> root;
 };
 
-DistinctVolumes distinctVolumes(const MountWalk& walk)
+DistinctVolumes distinctVolumes(MountWalk& walk)
 {
     DistinctVolumes found;
     std::unordered_map<dev_t, std::size_t> volumeOfDevice;
     for (std::size_t mount = 0; mount < walk.candidates.size(); ++mount) {
         if (!walk.reach.isReachable(mount))
             continue;
-        const auto [known, added] = volumeOfDevice.try_emplace(walk.candidates[mount].device, found.firstMounts.size());
+        const auto [known, added]
+            = volumeOfDevice.try_emplace(walk.volumeDeviceOf(walk.candidates[mount]), found.firstMounts.size());
         if (added)
             found.firstMounts.push_back(mount);
         if (walk.reach.isAtRoot(mount)) {
@@ -180,9 +219,48 @@ DistinctVolumes distinctVolumes(const MountWalk& walk)
     return found;
 }
 
-std::vector<LinuxVolume> letteredVolumes(const MountWalk& walk, SysfsBlockDevices& devices)
+// C where the table lists no mount at "/": the filesystem that holds the root
+// directory, with the type and source of a mount of the same volume where
+// the table has one, and its kind as the volume at "/".
+LinuxVolume unlistedRoot(
+    MountWalk& walk, DistinctVolumes& distinct, SysfsBlockDevices& devices, const std::filesystem::path& root)
 {
-    const auto distinct = distinctVolumes(walk);
+    const auto held = rootFilesystemAt(root);
+    LinuxVolume volume;
+    for (std::size_t index = 0; index < distinct.firstMounts.size(); ++index) {
+        const auto mount = distinct.firstMounts[index];
+        const auto& candidate = walk.candidates[mount];
+        if (candidate.device == held.mount.device || walk.volumeDeviceOf(candidate) == held.mount.device) {
+            volume = describe(walk, mount, kindAt(walk, mount, true, devices));
+            distinct.root = index;
+            break;
+        }
+    }
+    if (!distinct.root) {
+        auto kind = kindOf(held.fsType, held.mount.device, true, devices);
+        volume.kind = kind.kind;
+        volume.fsType = held.fsType;
+        volume.device = held.mount.device;
+        volume.blockDevice = std::move(kind.blockDevice);
+    }
+    volume.mountPoint = root.string();
+    volume.mount = held.mount;
+    volume.mountPointBehindFuseOrNetwork = false;
+    return volume;
+}
+
+std::vector<LinuxVolume> letteredVolumes(MountWalk& walk, SysfsBlockDevices& devices, const std::filesystem::path& root)
+{
+    auto distinct = distinctVolumes(walk);
+    std::vector<LinuxVolume> lettered;
+    if (distinct.root) {
+        const auto mount = distinct.firstMounts[*distinct.root];
+        lettered.push_back(describe(walk, mount, kindAt(walk, mount, true, devices)));
+    } else {
+        lettered.push_back(unlistedRoot(walk, distinct, devices, root));
+    }
+    lettered.back().letter = std::string(1, 'C');
+
     // The first volumes of each kind, as many as letters are left after C;
     // once that many fixed volumes are found, no later volume can get one.
     std::array<std::vector<LinuxVolume>, 6> byRank;
@@ -198,12 +276,6 @@ std::vector<LinuxVolume> letteredVolumes(const MountWalk& walk, SysfsBlockDevice
             sameKind.push_back(describe(walk, mount, std::move(kind)));
     }
 
-    std::vector<LinuxVolume> lettered;
-    if (distinct.root) {
-        const auto mount = distinct.firstMounts[*distinct.root];
-        lettered.push_back(describe(walk, mount, kindAt(walk, mount, true, devices)));
-        lettered.back().letter = std::string(1, 'C');
-    }
     char letter = 'D';
     for (auto& sameKind : byRank) {
         for (auto& volume : sameKind) {
@@ -224,7 +296,7 @@ LinuxVolumeTable::LinuxVolumeTable(LinuxSystemRoots roots)
     SysfsBlockDevices devices(roots_.sys);
     MountWalk walk;
     walkMountTable(roots_.proc / "self/mountinfo", devices, walk);
-    volumes_ = letteredVolumes(walk, devices);
+    volumes_ = letteredVolumes(walk, devices, roots_.root);
     serialSources_.resize(volumes_.size());
 }
 
@@ -239,13 +311,22 @@ VolumeSerial LinuxVolumeTable::serialOf(const LinuxVolume& volume)
 {
     if (const auto serial = serialFromUdev(volume))
         return {*serial, SerialSource::Udev};
-    if (const auto serial = serialFromSuperblock(volume))
-        return {*serial, SerialSource::Superblock};
+    const auto superblock = serialFromSuperblock(volume);
+    if (superblock.serial)
+        return {*superblock.serial, SerialSource::Superblock};
+    const auto noNumber = [&] { return superblock.readFailure.value_or(systemError(ENODATA, volume.mountPoint)); };
+    // Every FUSE filesystem's id is 0, and asking for it would ask a process
+    // that may never answer.
+    if (isFuseFilesystem(volume.fsType))
+        throw noNumber();
     // statfs walks the mount point's path; a FUSE or network filesystem on it
     // could keep it waiting for ever.
     if (volume.mountPointBehindFuseOrNetwork)
-        throw systemError(EREMOTE);
-    return {filesystemIdAt(volume.mountPoint), SerialSource::FilesystemId};
+        throw systemError(EREMOTE, volume.mountPoint);
+    const auto id = filesystemIdOf(volume.mountPoint, volume.mount);
+    if (!id)
+        throw noNumber();
+    return {*id, SerialSource::FilesystemId};
 }
 
 std::int32_t LinuxVolumeTable::serialNumberOf(const LinuxVolume& volume)
@@ -276,17 +357,21 @@ std::optional<std::uint32_t> LinuxVolumeTable::serialFromUdev(const LinuxVolume&
     return serialFromIdentifier(recorded->type.empty() ? volume.fsType : recorded->type, recorded->uuid);
 }
 
-std::optional<std::uint32_t> LinuxVolumeTable::serialFromSuperblock(const LinuxVolume& volume) const
+LinuxVolumeTable::SuperblockSerial LinuxVolumeTable::serialFromSuperblock(const LinuxVolume& volume) const
 {
     if (!volume.blockDevice)
-        return std::nullopt;
+        return {};
     const auto node = deviceNodeOf(*volume.blockDevice);
     if (node.empty())
-        return std::nullopt;
-    const auto probed = probeFilesystem(roots_.dev / node);
-    if (!probed)
-        return std::nullopt;
-    return serialFromIdentifier(probed->type.empty() ? volume.fsType : probed->type, probed->uuid);
+        return {};
+    const auto device = roots_.dev / node;
+    const auto probed = probeFilesystem(device);
+    if (probed.openError != 0)
+        return {std::nullopt, systemError(probed.openError, device)};
+    if (!probed.filesystem)
+        return {};
+    const auto& found = *probed.filesystem;
+    return {serialFromIdentifier(found.type.empty() ? volume.fsType : found.type, found.uuid), std::nullopt};
 }
 
 UdevDatabase& LinuxVolumeTable::udev()

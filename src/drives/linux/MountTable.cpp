@@ -48,11 +48,13 @@ void parseBatch(libmnt_table* table, libmnt_iter* iterator, char* lines, std::si
     static thread_local char streamBuffer[BUFSIZ];
     setvbuf(stream.get(), streamBuffer, _IOFBF, sizeof streamBuffer);
     if (const int rc = mnt_table_parse_stream(table, stream.get(), name); rc < 0)
-        throw systemError(rc);
+        throw systemError(rc, name);
     mnt_reset_iter(iterator, MNT_ITER_FORWARD);
     libmnt_fs* fs = nullptr;
     while (mnt_table_next_fs(table, iterator, &fs) == 0) {
         visit(MountEntry{
+            static_cast<std::uint32_t>(mnt_fs_get_id(fs)),
+            static_cast<std::uint32_t>(mnt_fs_get_parent_id(fs)),
             mnt_fs_get_devno(fs),
             textOf(mnt_fs_get_source(fs)),
             textOf(mnt_fs_get_target(fs)),
@@ -68,12 +70,12 @@ void forEachMountEntry(const std::filesystem::path& mountinfo, const std::functi
 {
     const UniqueFd fd(open(mountinfo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!fd)
-        throw systemError(errno);
-    struct stat status {};
+        throw systemError(errno, mountinfo);
+    struct stat status{};
     if (fstat(fd.get(), &status) != 0)
-        throw systemError(errno);
+        throw systemError(errno, mountinfo);
     if (!S_ISREG(status.st_mode))
-        throw systemError(EINVAL);
+        throw systemError(EINVAL, mountinfo);
 
     const std::unique_ptr<libmnt_table, ReleaseTable> table(mnt_new_table());
     const std::unique_ptr<libmnt_iter, ReleaseIterator> iterator(mnt_new_iter(MNT_ITER_FORWARD));
@@ -88,7 +90,7 @@ void forEachMountEntry(const std::filesystem::path& mountinfo, const std::functi
         while (pending.size() < wanted) {
             const auto got = appendFrom(fd.get(), pending, wanted - pending.size());
             if (got < 0)
-                throw systemError(errno);
+                throw systemError(errno, mountinfo);
             if (got == 0) {
                 atEnd = true;
                 break;

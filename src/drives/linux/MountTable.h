@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -11,6 +12,8 @@ namespace velquarin {
 // unescaped). The texts live only during the visit that is given the entry,
 // and each is followed by a NUL, so data() can be handed to C functions.
 struct MountEntry {
+    std::uint32_t id; // the mount's ID, and its parent's (0 where the table has none)
+    std::uint32_t parentId;
     dev_t device;
     std::string_view source;
     std::string_view target;

@@ -19,7 +19,7 @@ constexpr std::size_t sysfsAttributeLimit = 4096;
 std::optional<std::string> smallFileText(const std::filesystem::path& file, std::size_t limit)
 {
     const UniqueFd fd(open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat status {};
+    struct stat status{};
     if (!fd || fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
     // One byte more than allowed tells a file that is too large.

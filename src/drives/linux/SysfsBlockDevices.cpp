@@ -1,10 +1,13 @@
 #include "drives/linux/SysfsBlockDevices.h"
 
+#include "drives/DriveServiceError.h"
 #include "drives/linux/DeviceNumber.h"
 #include "drives/linux/SafePath.h"
 #include "drives/linux/SmallFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 namespace velquarin {
@@ -45,21 +48,25 @@ std::string deviceNodeOf(const BlockDevice& device)
 
 SysfsBlockDevices::SysfsBlockDevices(fs::path sys)
     : sys_(std::move(sys))
+    , normalSys_(fs::absolute(sys_).lexically_normal())
 {
-    std::error_code error;
-    canonicalSys_ = fs::canonical(sys_, error);
 }
 
+// A device's folder is where its link in <sys>/dev/block says, taken as
+// text: sysfs's own folders hold no further links, and a link whose text
+// leads outside <sys> names no device.
 std::optional<BlockDevice> SysfsBlockDevices::find(dev_t device)
 {
-    if (canonicalSys_.empty())
-        return std::nullopt;
     const auto number = deviceNumberText(device);
-    if (!isListed(number))
+    if (listedDevices().count(number) == 0)
         return std::nullopt;
     std::error_code error;
-    auto directory = fs::canonical(sys_ / "dev/block" / number, error);
-    if (error || !isWithin(directory, canonicalSys_))
+    const auto link = normalSys_ / "dev/block" / number;
+    const auto target = fs::read_symlink(link, error);
+    if (error)
+        return std::nullopt;
+    auto directory = (link.parent_path() / target).lexically_normal();
+    if (!isWithin(directory, normalSys_))
         return std::nullopt;
 
     BlockDevice found;
@@ -72,17 +79,24 @@ std::optional<BlockDevice> SysfsBlockDevices::find(dev_t device)
 
 // <sys>/dev/block is listed once, at the first lookup: a table may name
 // thousands of numbers that sysfs does not know, and one listing costs less
-// than a system call for each.
-bool SysfsBlockDevices::isListed(const std::string& deviceNumber)
+// than a system call for each. Without it (a container or chroot without
+// sysfs) nothing can be told of any block device, and a drive's kind,
+// letter and serial number would silently change: that is a failure.
+const std::unordered_set<std::string>& SysfsBlockDevices::listedDevices()
 {
-    if (!listedDevices_) {
-        listedDevices_.emplace();
-        std::error_code error;
-        for (fs::directory_iterator entry(sys_ / "dev/block", error), end; !error && entry != end;
-             entry.increment(error))
-            listedDevices_->insert(entry->path().filename().string());
+    if (listedDevices_)
+        return *listedDevices_;
+    std::error_code error;
+    fs::directory_iterator entry(sys_ / "dev/block", error);
+    if (error) {
+        const int number = error.value();
+        throw DriveServiceError(
+            number, std::to_string(number), std::strerror(number) + (" (no sysfs at " + sys_.string() + ")"));
     }
-    return listedDevices_->count(deviceNumber) != 0;
+    listedDevices_.emplace();
+    for (const fs::directory_iterator end; !error && entry != end; entry.increment(error))
+        listedDevices_->insert(entry->path().filename().string());
+    return *listedDevices_;
 }
 
 bool SysfsBlockDevices::isRemovableDisk(const fs::path& disk)
@@ -95,6 +109,7 @@ bool SysfsBlockDevices::isRemovableDisk(const fs::path& disk)
 
 std::optional<dev_t> SysfsBlockDevices::deviceNamed(std::string_view source)
 {
+    listedDevices();
     static constexpr std::string_view mapperPrefix = "/dev/mapper/";
     static constexpr std::string_view devPrefix = "/dev/";
     if (source.starts_with(mapperPrefix)) {
@@ -131,7 +146,7 @@ const std::unordered_map<std::string, dev_t>& SysfsBlockDevices::mapperNames()
     mapperNames_.emplace();
     std::error_code error;
     for (fs::directory_iterator entry(sys_ / "class/block", error), end; !error && entry != end;
-         entry.increment(error)) {
+        entry.increment(error)) {
         const auto kernelName = entry->path().filename().string();
         if (!kernelName.starts_with("dm-"))
             continue;

@@ -23,7 +23,9 @@ std::string deviceNodeOf(const BlockDevice& device);
 
 // Block devices as <sys> describes them. Lookups read sysfs only; nothing
 // touches a device or a mounted filesystem. Each whole disk's flags are read
-// once, however many of its partitions are asked for.
+// once, however many of its partitions are asked for. Where <sys> lists no
+// block devices at all (no sysfs is mounted there), every lookup throws
+// DriveServiceError saying so.
 class SysfsBlockDevices {
 public:
     explicit SysfsBlockDevices(std::filesystem::path sys);
@@ -41,10 +43,10 @@ private:
     std::optional<dev_t> kernelDevice(std::string_view kernelName) const;
     const std::unordered_map<std::string, dev_t>& mapperNames();
     bool isRemovableDisk(const std::filesystem::path& disk);
-    bool isListed(const std::string& deviceNumber);
+    const std::unordered_set<std::string>& listedDevices();
 
     std::filesystem::path sys_;
-    std::filesystem::path canonicalSys_;
+    std::filesystem::path normalSys_; // absolute, without "." or ".."
     std::optional<std::unordered_map<std::string, dev_t>> mapperNames_;
     std::unordered_map<std::string, bool> removableDisks_;
     std::optional<std::unordered_set<std::string>> listedDevices_;

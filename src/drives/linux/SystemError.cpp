@@ -3,13 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace velquarin {
 
-DriveServiceError systemError(int errnum)
+DriveServiceError systemError(int errnum, std::string subject)
 {
     const int number = std::abs(errnum);
-    return DriveServiceError(number, std::to_string(number), std::strerror(number));
+    return DriveServiceError(number, std::to_string(number), std::strerror(number), std::move(subject));
 }
 
 } // namespace velquarin

@@ -2,10 +2,13 @@
 
 #include "drives/DriveServiceError.h"
 
+#include <string>
+
 namespace velquarin {
 
 // A service failure for the errno value errnum (given positive or, as libmount
-// returns it, negative), described by the C library's text for it.
-DriveServiceError systemError(int errnum);
+// returns it, negative), described by the C library's text for it, about the
+// file subject if one is named.
+DriveServiceError systemError(int errnum, std::string subject = {});
 
 } // namespace velquarin

@@ -19,7 +19,8 @@ public:
         const std::size_t needed = text.size() + 1;
         if (needed > free_) {
             const std::size_t size = std::max(blockSize, needed);
-            blocks_.push_back(std::make_unique<char[]>(size));
+            // Not zeroed: a block's pages are touched only as copies fill it.
+            blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
             next_ = blocks_.back().get();
             free_ = size;
         }

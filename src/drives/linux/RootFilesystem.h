@@ -1,0 +1,24 @@
+#pragma once
+
+#include "drives/linux/FilesystemId.h"
+
+#include <filesystem>
+#include <string>
+
+namespace velquarin {
+
+// The filesystem that holds a root directory, asked of the directory itself:
+// for a process whose root is no mount point of its table (a chroot into a
+// plain folder), whose table then lists no mount at "/".
+struct RootFilesystem {
+    MountIdentity mount; // the mount the directory is on
+    // The type as statfs tells it, for the types that decide a drive's kind
+    // or whether the filesystem may be asked (RAM disks, network and FUSE
+    // filesystems); "" for any other.
+    std::string fsType;
+};
+
+// Throws DriveServiceError naming the directory when it cannot be asked.
+RootFilesystem rootFilesystemAt(const std::filesystem::path& root);
+
+} // namespace velquarin
