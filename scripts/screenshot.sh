@@ -30,11 +30,23 @@ XML
 fi
 
 mkdir -p "$(dirname "$output")"
+# On a display of its own the pointer starts in the middle of the screen,
+# over the centred window, where it would call up a field's tooltip.
+[ -z "${VELQUARIN_SCREENSHOT_DISPLAY:-}" ] || xdotool mousemove 0 0
 "$@" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
 
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Velquarin 2000 - Tolbrena$' | head -n 1) || true
+# Asked again and again rather than with --sync: xdotool gives up at the first
+# window that goes away while it looks, as Wine's do while it makes a new
+# prefix.
+window=
+for _ in $(seq 300); do
+    window=$(xdotool search --onlyvisible --name '^Velquarin 2000 - Tolbrena$' 2>/dev/null | head -n 1) || true
+    [ -z "$window" ] || break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+done
 [ -n "$window" ] || { echo "screenshot: the window did not appear" >&2; exit 1; }
 # Let the window manager finish the frame and the window paint its numbers.
 sleep 1.5

@@ -21,11 +21,14 @@ start_xvfb() {
     export DISPLAY=:$number
 }
 
-# True once a window manager has taken over DISPLAY, false after ten seconds.
+# True once a window manager has taken over DISPLAY, false after ten seconds:
+# once it names itself on the root window, or, given a property of the root
+# window and a pattern, once that property matches it (twm names nothing).
+# window_manager_ready [PROPERTY PATTERN]
 window_manager_ready() {
-    local _
+    local property=${1:-_NET_SUPPORTING_WM_CHECK} pattern=${2:-window id} _
     for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        xprop -root "$property" 2>/dev/null | grep -q "$pattern" && return 0
         sleep 0.1
     done
     return 1

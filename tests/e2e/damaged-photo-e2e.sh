@@ -2,7 +2,7 @@
 # The program holds the product photograph as its JPEG file, byte for byte,
 # and decodes it when the window is made: in a copy of the program whose
 # photograph no longer starts as a JPEG file, nothing is shown, one line on
-# standard error says why, and the program ends with status 1.
+# standard error says why, and the program ends with status 1, LANG unset too.
 # Runs on Qt's offscreen platform. Usage: damaged-photo-e2e.sh PROGRAM PHOTO.jpg
 set -euo pipefail
 
@@ -26,7 +26,10 @@ PYTHON
 chmod +x "$damaged"
 
 status=0
-QT_QPA_PLATFORM=offscreen timeout 30 "$damaged" >"$e2e_scratch/out" 2>"$e2e_scratch/err" </dev/null || status=$?
+# LANG unset, as in minimal containers and ssh sessions, where Qt has a notice
+# of its own about the locale.
+env -u LANG -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE QT_QPA_PLATFORM=offscreen timeout 30 "$damaged" \
+    >"$e2e_scratch/out" 2>"$e2e_scratch/err" </dev/null || status=$?
 check "exit status 1" equals "$status" 1
 check "one line on standard error" equals "$(wc -l <"$e2e_scratch/err")" 1
 check "it says the photograph does not decode, and libjpeg's reason" matches "$(cat "$e2e_scratch/err")" \

@@ -48,20 +48,65 @@ pixel() { convert "$1" -crop "1x1+$2+$3" +repage -format '%[fx:round(255*r)],%[f
 start_x_server() { start_xvfb e2e_pids -noreset || exit 1; }
 
 # Starts a window manager on DISPLAY and waits until it has taken over:
-# start_window_manager openbox|fluxbox [openbox rc file]
+# start_window_manager openbox|fluxbox|icewm|xfwm4|twm [openbox rc file]
 start_window_manager() {
+    # Each keeps its settings in a scratch HOME of its own.
+    local home=$e2e_scratch/$1-home
+    mkdir -p "$home"
     case $1 in
         openbox) openbox --sm-disable ${2:+--config-file "$2"} >/dev/null 2>&1 & ;;
-        # fluxbox keeps its settings in $HOME/.fluxbox: a scratch one, in
-        # which the style sets no wallpaper (that would start a helper).
+        # A style that sets no wallpaper, which would start a helper.
         fluxbox)
-            mkdir -p "$e2e_scratch/fluxbox-home/.fluxbox"
-            echo 'background: none' >"$e2e_scratch/fluxbox-home/.fluxbox/overlay"
-            HOME=$e2e_scratch/fluxbox-home fluxbox >/dev/null 2>&1 &
+            mkdir -p "$home/.fluxbox"
+            echo 'background: none' >"$home/.fluxbox/overlay"
+            HOME=$home fluxbox >/dev/null 2>&1 &
             ;;
+        icewm) HOME=$home icewm >/dev/null 2>&1 & ;;
+        # xfwm4 reads its settings from xfconfd, which its session bus
+        # starts: a bus of its own, stopped here, which xfconfd ends with.
+        # Without GTK's accessibility bridge, which would start an
+        # accessibility bus that outlives them all.
+        xfwm4)
+            dbus-daemon --session --nofork --print-address 3 3>"$home/bus" 2>/dev/null &
+            started "$!"
+            local _
+            for _ in $(seq 100); do [ -s "$home/bus" ] && break; sleep 0.1; done
+            HOME=$home DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$home/bus") NO_AT_BRIDGE=1 \
+                xfwm4 --compositor=off >/dev/null 2>&1 &
+            ;;
+        twm) HOME=$home twm >/dev/null 2>&1 & ;;
     esac
     started "$!"
-    window_manager_ready || { echo "$1 did not start" >&2; exit 1; }
+    # twm sets only the colours it keeps on the root window.
+    if [ "$1" = twm ]; then window_manager_ready _MIT_PRIORITY_COLORS =; else window_manager_ready; fi ||
+        { echo "$1 did not start" >&2; exit 1; }
+    # icewm's task bar takes its share of the screen a moment later.
+    [ "$1" != icewm ] || taskbar_ready || { echo "icewm's task bar did not appear" >&2; exit 1; }
+}
+
+# True once the work area on the root window leaves room for a task bar, false
+# after ten seconds.
+taskbar_ready() {
+    local _ screen area
+    screen=$(xwininfo -root | sed -n 's/^ *Height: *//p')
+    for _ in $(seq 100); do
+        area=$(xprop -root -notype _NET_WORKAREA 2>/dev/null | sed -n 's/^_NET_WORKAREA = *//p' | cut -d , -f 4 | tr -d ' ')
+        [ -n "$area" ] && [ "$area" -lt "$screen" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Starts $program, its output in program.log, and sets pid to its process id
+# and window to its window's, once that is shown; ends the script where it
+# does not appear.
+start_program() {
+    "$program" >"$e2e_scratch/program.log" 2>&1 &
+    pid=$!
+    started "$pid"
+    window=$(find_window '^Velquarin 2000 - Tolbrena$')
+    [ -n "$window" ] || { echo "FAIL the window does not appear" >&2; cat "$e2e_scratch/program.log" >&2; exit 1; }
+    sleep 0.5
 }
 
 # Waits up to ten seconds for a process started here to end and sets

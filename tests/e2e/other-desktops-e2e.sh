@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The window where other desktops differ from openbox: fluxbox, which resizes,
-# maximises and minimises a fixed-size window when asked to, and a screen
+# The window where other desktops differ from a single screen at 96 dpi: two
+# monitors with the primary one on the right, where the window opens in the
+# middle of the primary one, with a window manager and without; and a screen
 # below 96 dpi (Xft.dpi 84), where the photograph's box is smaller than the
-# photograph, which must show whole, scaled smoothly.
+# photograph, which must show whole, scaled smoothly. (What other window
+# managers than openbox do to the window: window-managers-e2e.sh.)
 # Starts its own X servers. Usage: other-desktops-e2e.sh PROGRAM PHOTOGRAPH
 set -euo pipefail
 
@@ -14,36 +16,23 @@ photo=${2:?usage: other-desktops-e2e.sh PROGRAM PHOTOGRAPH}
 export LSAN_OPTIONS="suppressions=$here/lsan-suppressions.txt:print_suppressions=0"
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_FONT_DPI
 
-start_program() {
-    "$program" >"$e2e_scratch/program.log" 2>&1 &
-    pid=$!
-    started "$pid"
-    window=$(find_window '^Velquarin 2000 - Tolbrena$')
-    [ -n "$window" ] || { echo "FAIL the window does not appear" >&2; cat "$e2e_scratch/program.log" >&2; exit 1; }
-    sleep 0.5
-}
-
-echo "# fluxbox"
-start_x_server
-start_window_manager fluxbox
-start_program
-check "fluxbox draws a frame" matches "$(property "$window" _NET_FRAME_EXTENTS)" '[1-9]'
-check "client area 410 x 172" matches "$(placement "$window")" ' 410 172$'
-# What fluxbox is asked to do, and what must come of it.
-while read -r what how; do
-    # shellcheck disable=SC2086
-    $how
-    sleep 1
-    check "$what: back to 410 x 172" matches "$(placement "$window")" ' 410 172$'
-    check "$what: back to normal" lacks "$(property "$window" _NET_WM_STATE)" 'FULLSCREEN|MAXIMIZED|HIDDEN'
-    check "$what: shown" equals "$(property "$window" WM_STATE | sed -n 's/.*window state: *//p')" Normal
-done <<COMMANDS
-resized xdotool windowsize $window 600 400
-maximised wmctrl -i -r $window -b add,maximized_vert,maximized_horz
-full-screen wmctrl -i -r $window -b add,fullscreen
-minimised xdotool windowminimize $window
-COMMANDS
-kill "$pid"
+echo "# two monitors, the primary on the right"
+for manager in "no window manager" openbox; do
+    start_xvfb e2e_pids -noreset -screen 0 3840x1080x24 || exit 1
+    xrandr --setmonitor left 1920/508x1080/286+0+0 none
+    xrandr --setmonitor '*right' 1920/508x1080/286+1920+0 none
+    [ "$manager" = openbox ] && start_window_manager openbox
+    start_program
+    read -r left top width height < <(placement "$window")
+    read -r frame_left frame_right frame_top frame_bottom < <(property "$window" _NET_FRAME_EXTENTS | tr -d , |
+        grep -E '^[0-9 ]+$' || echo 0 0 0 0)
+    # The right monitor's free area is its whole: openbox keeps no panel.
+    check "$manager: centred on the primary monitor, across" near $((left - frame_left)) \
+        $((1920 + (1920 - width - frame_left - frame_right) / 2)) 1
+    check "$manager: centred on the primary monitor, down" near $((top - frame_top)) \
+        $(((1080 - height - frame_top - frame_bottom) / 2)) 1
+    kill "$pid"
+done
 
 echo "# 84 dpi"
 start_x_server

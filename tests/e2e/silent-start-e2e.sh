@@ -5,7 +5,8 @@
 # or directory, open anything for writing outside /dev, bind a socket to a
 # path or start a process, and nothing of it may run on after it has closed;
 # nor does it look for image-format plugins, which it does not need.
-# Without an X display it says so in one line and ends with status 1.
+# Where there is no display it can show the window on, it says why in one line
+# and ends with status 1.
 # Starts its own X server. Usage: silent-start-e2e.sh PROGRAM
 set -euo pipefail
 
@@ -53,18 +54,59 @@ check "HOME left empty" equals "$(find "$home" -mindepth 1)" ""
 # The photograph and the icon are decoded without Qt's image-format plugins.
 check "no image-format plugin looked for" equals "$(grep -F '/imageformats' "$trace" || true)" ""
 
-echo "# no X display"
-# Unset, and a display number no X server uses.
+echo "# no display it can show"
+# One line on standard error with the real reason, status 1, with LANG unset
+# as in minimal containers and ssh sessions: a display that is unset, that no
+# server has, that refuses the connection (no authorisation) or named so with
+# Qt's plugin debugging on; a Wayland display without XDG_RUNTIME_DIR, and
+# one without Qt's Wayland plugin.
 unused=:65000
 [ ! -e "/tmp/.X11-unix/X${unused#:}" ] || { echo "FAIL display $unused is in use" >&2; exit 1; }
-for display in "" "$unused"; do
-    status=0
-    env -u DISPLAY ${display:+DISPLAY=$display} ASAN_OPTIONS=detect_leaks=0 "$program" \
-        >"$e2e_scratch/out" 2>"$e2e_scratch/err" </dev/null || status=$?
-    what=${display:-unset}
-    check "DISPLAY $what: exit status 1" equals "$status" 1
-    check "DISPLAY $what: one line on standard error" equals "$(wc -l <"$e2e_scratch/err")" 1
-    check "DISPLAY $what: it says the display is missing" matches "$(cat "$e2e_scratch/err")" '^velquarin: cannot show the window: .*display'
-    check "DISPLAY $what: nothing on standard output" equals "$(wc -c <"$e2e_scratch/out")" 0
-done
+xauth -q -f "$e2e_scratch/server-cookie" add :0 . 0123456789abcdef0123456789abcdef
+: >"$e2e_scratch/no-cookie"
+session=$DISPLAY
+start_xvfb e2e_pids -auth "$e2e_scratch/server-cookie" || exit 1
+refusing=$DISPLAY
+export DISPLAY=$session
+runtime=$e2e_scratch/runtime
+mkdir -m 0700 "$runtime"
+
+# shown_nowhere WHAT REASON [SETTING...]: runs the program with env's
+# settings (unset ones first), LANG unset, under the command in the array
+# wrapper if any, and checks the line it ends with.
+wrapper=()
+shown_nowhere() {
+    local what=$1 reason=$2 status=0
+    shift 2
+    "${wrapper[@]}" env -u LANG -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE "$@" ASAN_OPTIONS=detect_leaks=0 \
+        "$program" >"$e2e_scratch/out" 2>"$e2e_scratch/err" </dev/null || status=$?
+    check "$what: exit status 1" equals "$status" 1
+    check "$what: one line on standard error" equals "$(wc -l <"$e2e_scratch/err")" 1
+    check "$what: it says why" matches "$(sed -n 's/^velquarin: cannot show the window: //p' "$e2e_scratch/err")" \
+        "$reason"
+    check "$what: nothing on standard output" equals "$(wc -c <"$e2e_scratch/out")" 0
+}
+
+shown_nowhere "DISPLAY unset" '^no X display is set' -u DISPLAY -u WAYLAND_DISPLAY
+shown_nowhere "DISPLAY empty" '^no X display is set' -u WAYLAND_DISPLAY DISPLAY=
+shown_nowhere "DISPLAY $unused, no server" "^could not connect to display $unused\$" -u WAYLAND_DISPLAY DISPLAY=$unused
+shown_nowhere "DISPLAY $unused, Qt's plugin debugging on" "^could not connect to display $unused\$" \
+    -u WAYLAND_DISPLAY DISPLAY=$unused QT_DEBUG_PLUGINS=1
+shown_nowhere "X server refusing the connection" "^could not connect to display $refusing: Authorization required" \
+    -u WAYLAND_DISPLAY DISPLAY="$refusing" XAUTHORITY="$e2e_scratch/no-cookie"
+shown_nowhere "Wayland without XDG_RUNTIME_DIR" \
+    '^the Wayland display wayland-e2e cannot be found, since XDG_RUNTIME_DIR is not set$' \
+    -u DISPLAY -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-e2e
+# Where qt6-wayland is installed, its plugins are hidden under an empty
+# folder, in a mount namespace of the program's own, which takes root.
+plugin=$(dpkg -L qt6-wayland 2>/dev/null | grep -m 1 '/platforms/libqwayland' || true)
+if [ -n "$plugin" ] && [ "$(id -u)" -ne 0 ]; then
+    echo "SKIP (not root) Wayland with Qt's Wayland plugin hidden"
+else
+    # shellcheck disable=SC2016 # the inner shell expands them
+    [ -z "$plugin" ] || wrapper=(unshare -m --propagation private
+        sh -c 'mount -t tmpfs none "$1" && shift && exec "$@"' hide "$(dirname "$plugin")")
+    shown_nowhere "Wayland without Qt's Wayland plugin" 'qt6-wayland\)$' \
+        -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-e2e
+fi
 finish

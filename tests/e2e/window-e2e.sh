@@ -33,7 +33,10 @@ copy_field() {
 # Left edge and width of the red ink in a rectangle of the image, as "left width".
 red_ink() {
     local box
-    box=$(convert "$1" -crop "$4x$5+$2+$3" +repage -fx '(r - max(g, b)) > 0.235' -format '%@' info:)
+    # ImageMagick 7 writes a line of its own to standard output when it runs
+    # -fx, so the mask of red pixels goes to a file and is measured from there.
+    convert "$1" -crop "$4x$5+$2+$3" +repage -fx '(r - max(g, b)) > 0.235' "$scratch/red-ink.png" >/dev/null
+    box=$(convert "$scratch/red-ink.png" -format '%@' info:)
     [[ $box =~ ^([0-9]+)x[0-9]+\+([0-9]+)\+ ]] && echo "$((BASH_REMATCH[2] + $2)) ${BASH_REMATCH[1]}"
 }
 

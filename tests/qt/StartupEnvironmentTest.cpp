@@ -108,6 +108,55 @@ INSTANTIATE_TEST_SUITE_P(Sessions, SessionBus,
         BusCase{"EmptyAddress", "", RuntimeDirectory::Empty, "disabled:"}),
     [](const testing::TestParamInfo<BusCase>& info) { return std::string(info.param.name); });
 
+// The environment a start finds, and the line it ends with before Qt starts.
+struct DisplayCase {
+    const char* name;
+    std::optional<QByteArray> platform;
+    std::optional<QByteArray> x11;
+    std::optional<QByteArray> wayland;
+    std::optional<QByteArray> runtime;
+    std::optional<std::string> line;
+};
+
+void PrintTo(const DisplayCase& display, std::ostream* out)
+{
+    *out << display.name;
+}
+
+class MissingDisplay : public testing::TestWithParam<DisplayCase> {};
+
+TEST_P(MissingDisplay, IsToldInOneLineBeforeQtStarts)
+{
+    const DisplayCase& display = GetParam();
+    ScopedEnvironment environment;
+    environment.set("QT_QPA_PLATFORM", display.platform);
+    environment.set("DISPLAY", display.x11);
+    environment.set("WAYLAND_DISPLAY", display.wayland);
+    environment.set("XDG_RUNTIME_DIR", display.runtime);
+    environment.set("WAYLAND_SOCKET", std::nullopt);
+    EXPECT_EQ(missingDisplayMessage(), display.line);
+}
+
+const std::string noX11 = "velquarin: cannot show the window: no X display is set (DISPLAY is empty)";
+const std::string noRuntime
+    = "velquarin: cannot show the window: the Wayland display wayland-1 cannot be found, since XDG_RUNTIME_DIR is not "
+      "set";
+
+INSTANTIATE_TEST_SUITE_P(Environments, MissingDisplay,
+    testing::Values(DisplayCase{"NoDisplayAtAll", std::nullopt, std::nullopt, std::nullopt, "/run/user/0", noX11},
+        DisplayCase{"EmptyDisplay", std::nullopt, "", std::nullopt, "/run/user/0", noX11},
+        DisplayCase{"X11", std::nullopt, ":0", std::nullopt, std::nullopt, std::nullopt},
+        DisplayCase{"X11ChosenOnWayland", "xcb", std::nullopt, "wayland-1", "/run/user/0", noX11},
+        DisplayCase{"Wayland", std::nullopt, std::nullopt, "wayland-1", "/run/user/0", std::nullopt},
+        DisplayCase{"WaylandWithoutRuntimeDirectory", std::nullopt, std::nullopt, "wayland-1", std::nullopt, noRuntime},
+        DisplayCase{"WaylandWithARelativeRuntimeDirectory", std::nullopt, std::nullopt, "wayland-1", "run", noRuntime},
+        DisplayCase{
+            "WaylandByItsPath", std::nullopt, std::nullopt, "/run/user/0/wayland-1", std::nullopt, std::nullopt},
+        DisplayCase{"WaylandChosenWithoutRuntimeDirectory", "wayland", ":0", std::nullopt, std::nullopt,
+            "velquarin: cannot show the window: the Wayland display wayland-0 cannot be found, since XDG_RUNTIME_DIR "
+            "is not set"}),
+    [](const testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
+
 TEST(ApplicationStart, LeavesAUsableRuntimeDirectoryAlone)
 {
     QTemporaryDir runtime;
@@ -166,7 +215,14 @@ void recordMessage(QtMsgType, const QMessageLogContext&, const QString& text)
     printed.push_back(text);
 }
 
-TEST(ApplicationStart, HoldsQtsMessagesBackUntilItEndsAndDropsTheRuntimeDirectoryComplaints)
+// Qt 6.8's notice where LANG is unset.
+constexpr const char* localeNotice
+    = "Detected locale \"C\" with character encoding \"ANSI_X3.4-1968\", which is not UTF-8.\n"
+      "Qt depends on a UTF-8 locale, and has switched to \"C.UTF-8\" instead.\n"
+      "If this causes problems, reconfigure your locale. See the locale(1) manual\n"
+      "for more information.";
+
+TEST(ApplicationStart, HoldsQtsMessagesBackUntilItEndsAndDropsTheRuntimeDirectoryAndLocaleNotices)
 {
     printed.clear();
     const QtMessageHandler before = qInstallMessageHandler(recordMessage);
@@ -174,12 +230,115 @@ TEST(ApplicationStart, HoldsQtsMessagesBackUntilItEndsAndDropsTheRuntimeDirector
         const ApplicationStart start;
         qWarning("first");
         qWarning("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/dev/null/runtime-root'");
+        qWarning("%s", localeNotice);
         qInfo("second");
         EXPECT_TRUE(printed.empty()) << "printed before the application exists";
     }
     qInstallMessageHandler(before);
     EXPECT_EQ(printed, (std::vector<QString>{"first", "second"}));
 }
+
+void say(QtMsgType type, const char* text)
+{
+    switch (type) {
+    case QtDebugMsg:
+        qDebug("%s", text);
+        break;
+    case QtInfoMsg:
+        qInfo("%s", text);
+        break;
+    case QtCriticalMsg:
+        qCritical("%s", text);
+        break;
+    default:
+        qWarning("%s", text);
+        break;
+    }
+}
+
+// An extended regular expression that matches the text alone.
+std::string literally(const std::string& text)
+{
+    std::string pattern;
+    for (const char c : text) {
+        if (std::strchr("\\^$.|?*+()[]{}", c) != nullptr)
+            pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
+}
+
+void writeToStandardError(const std::string& text)
+{
+    ASSERT_EQ(write(STDERR_FILENO, text.data(), text.size()), ssize_t(text.size()));
+}
+
+// What Qt and the libraries below it say while it starts, and the one line the
+// program prints when Qt gives up.
+struct GivingUp {
+    const char* name;
+    std::vector<std::pair<QtMsgType, const char*>> messages;
+    const char* written;
+    const char* line;
+};
+
+void PrintTo(const GivingUp& givingUp, std::ostream* out)
+{
+    *out << givingUp.name;
+}
+
+class GivingUpAtTheStart : public testing::TestWithParam<GivingUp> {};
+
+const char* const noPlugin = "This application failed to start because no Qt platform plugin could be initialized. "
+                             "Reinstalling the application may fix this problem.\n\nAvailable platform plugins are: "
+                             "offscreen, xcb.";
+
+TEST_P(GivingUpAtTheStart, PrintsOneLineWithTheRealReasonAndEndsWithStatusOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const GivingUp& givingUp = GetParam();
+    // What the test program itself printed on its way comes before the mark.
+    const std::string mark = "the start begins\n";
+    EXPECT_EXIT(
+        {
+            writeToStandardError(mark);
+            const ApplicationStart start;
+            writeToStandardError(givingUp.written);
+            for (const auto& [type, text] : givingUp.messages)
+                say(type, text);
+            qFatal("%s", noPlugin);
+        },
+        testing::ExitedWithCode(1), literally(mark + givingUp.line + "\n") + "$");
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, GivingUpAtTheStart,
+    testing::Values(GivingUp{"QtsLastWordsWhereItWarnedOfNothing", {}, "",
+                        "velquarin: cannot show the window: This application failed to start because no Qt platform "
+                        "plugin could be initialized. Reinstalling the application may fix this problem."},
+        GivingUp{"TheDisplayThatDoesNotAnswer",
+            {{QtWarningMsg, "could not connect to display :65000"},
+                {QtInfoMsg, "Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found."}},
+            "", "velquarin: cannot show the window: could not connect to display :65000"},
+        // QT_DEBUG_PLUGINS=1
+        GivingUp{"QtsWarningRatherThanItsDebugMessages",
+            {{QtDebugMsg, "checking directory path \"/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms\" ..."},
+                {QtDebugMsg, "looking at \"libqxcb.so\""}, {QtWarningMsg, "could not connect to display :65000"}},
+            "", "velquarin: cannot show the window: could not connect to display :65000"},
+        // libxcb writes the X server's reason itself.
+        GivingUp{"TheXServersReasonForRefusing", {{QtWarningMsg, "could not connect to display :5"}},
+            "Authorization required, but no authorization protocol specified\n\n",
+            "velquarin: cannot show the window: could not connect to display :5: Authorization required, but no "
+            "authorization protocol specified"},
+        GivingUp{"NotTheLocaleNotice",
+            {{QtWarningMsg, localeNotice}, {QtWarningMsg, "could not connect to display :65000"}}, "",
+            "velquarin: cannot show the window: could not connect to display :65000"},
+        GivingUp{"ThePackageWhereQtHasNoWaylandPlugin",
+            {{QtWarningMsg, "Could not find the Qt platform plugin \"wayland\" in \"\""},
+                {QtWarningMsg, "could not connect to display "}},
+            "",
+            "velquarin: cannot show the window: Qt's platform plugin for Wayland is not installed (install the "
+            "package qt6-wayland)"}),
+    [](const testing::TestParamInfo<GivingUp>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace velquarin

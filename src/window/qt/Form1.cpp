@@ -5,8 +5,10 @@
 #include "window/qt/EmbeddedImages.h"
 #include "window/qt/FailureMessage.h"
 #include "window/qt/PictureBox.h"
+#include "window/qt/TitleBar.h"
 #include "window/qt/X11FrameExtents.h"
 #include "window/qt/X11WindowHints.h"
+#include "window/qt/X11WindowState.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -99,14 +101,23 @@ void showSerial(QLineEdit& field, const form1::Control& control, SerialValue ser
     field.setToolTip(QString::fromStdString(form1::fieldToolTip(control, serial)));
 }
 
+// A fixed dialog frame with a title bar and a close box; no frame at all where
+// the window draws its title bar itself (Qt drops the frameless flag when a
+// button is asked for).
+Qt::WindowFlags frameFlags()
+{
+    if (TitleBar::wanted())
+        return Qt::Dialog | Qt::FramelessWindowHint;
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowCloseButtonHint;
+}
+
 constexpr Qt::WindowStates notNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
 } // namespace
 
 Form1::Form1(DriveSerialLookup lookup, QWidget* parent)
-    : QWidget(parent,
-        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowCloseButtonHint)
+    : QWidget(parent, frameFlags())
     , lookup_(std::move(lookup))
 {
     // Answered while the controls are made.
@@ -115,14 +126,22 @@ Form1::Form1(DriveSerialLookup lookup, QWidget* parent)
     setWindowTitle(toQString(form1::caption));
 
     const int dpi = dotsPerInch(*this);
-    setFixedSize(form1::toPixels(form1::clientWidth, dpi), form1::toPixels(form1::clientHeight, dpi));
+    const QSize client(form1::toPixels(form1::clientWidth, dpi), form1::toPixels(form1::clientHeight, dpi));
+    // The client area lies below a title bar of the window's own.
+    int top = 0;
+    if (TitleBar::wanted()) {
+        auto* titleBar = new TitleBar(this);
+        titleBar->setGeometry(0, 0, client.width(), titleBar->sizeHint().height());
+        top = titleBar->height();
+    }
+    setFixedSize(client.grownBy(QMargins(0, top, 0, 0)));
 
     QWidget* previous = nullptr;
     for (const auto& control : form1::controls) {
         QWidget* widget = makeControl(control, this);
         widget->setObjectName(toQString(control.name));
         widget->setAccessibleName(toQString(control.accessibleName));
-        widget->setGeometry(toPixels(control.twips, dpi));
+        widget->setGeometry(toPixels(control.twips, dpi).translated(0, top));
         // The table lists the focusable controls first, in tab order.
         if (widget->focusPolicy() != Qt::NoFocus) {
             if (previous)
@@ -140,7 +159,10 @@ Form1::Form1(DriveSerialLookup lookup, QWidget* parent)
 void Form1::placeInTheMiddle()
 {
     const QMargins frame = frameExtentsBeforeMapping(*this).value_or(QMargins());
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    // The primary monitor, as Windows centres a form on it. The window's own
+    // screen is only the one under the place it was made at, the top left
+    // corner of the desktop.
+    const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return;
     const QRect whole
@@ -164,8 +186,12 @@ bool Form1::event(QEvent* event)
         break;
     case QEvent::Resize:
         // A window manager that resizes the window anyway gets it back at its
-        // fixed size.
-        if (size() != minimumSize())
+        // fixed size. One that did so to make it full-screen or maximised is
+        // asked to leave that state instead, and gives back the size and
+        // place the window had itself: a size set meanwhile would become the
+        // size and place to return to. Nor is the window resized where the X
+        // server says that it has its size again, the notice being an old one.
+        if (size() != minimumSize() && !leaveX11WindowManagerStates(*this) && !hasX11WindowSize(*this, minimumSize()))
             resize(minimumSize());
         break;
     default:
@@ -182,6 +208,15 @@ void Form1::changeEvent(QEvent* event)
     if (event->type() == QEvent::WindowStateChange && (windowState() & notNormal))
         setWindowState(windowState() & ~notNormal);
     QWidget::changeEvent(event);
+}
+
+bool Form1::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
+{
+    // Shaded, or maximised along one axis, the window keeps its size, and Qt
+    // tells nothing of it.
+    if (isX11WindowStateChange(eventType, message, *this))
+        leaveX11WindowManagerStates(*this);
+    return QWidget::nativeEvent(eventType, message, result);
 }
 
 void Form1::paintEvent(QPaintEvent*)

@@ -13,10 +13,10 @@ namespace velquarin {
 // The program's only window: the serial numbers of drives C and D in Text1 and
 // Text2, beside the product photograph and four lines of branding. Its
 // Activate handler runs the lookup and fills both fields. When first shown,
-// the window places itself in the middle of the screen's available area, the
-// whole window with its frame where the window manager says how wide that is;
-// it keeps its fixed size and its normal state whatever the window manager
-// does to it.
+// the window places itself in the middle of the primary screen's available
+// area, the whole window with its frame where the window manager says how wide
+// that is; it keeps its fixed size and its normal state whatever the window
+// manager does to it.
 class Form1 : public QWidget {
     Q_OBJECT
 
@@ -32,6 +32,7 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

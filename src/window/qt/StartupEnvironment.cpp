@@ -1,13 +1,16 @@
 #include "window/qt/StartupEnvironment.h"
 
 #include "window/FailureReport.h"
+#include "window/qt/StandardErrorCapture.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -15,6 +18,9 @@
 
 namespace velquarin {
 namespace {
+
+// The Debian package of Qt's Wayland platform plugin.
+constexpr const char* waylandPluginPackage = "qt6-wayland";
 
 std::optional<QByteArray> environmentValue(const char* name)
 {
@@ -35,7 +41,7 @@ void restore(const char* name, const std::optional<QByteArray>& value)
 // its mode.
 bool usableRuntimeDirectory(const QByteArray& path)
 {
-    struct stat status {};
+    struct stat status{};
     return !path.isEmpty() && lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode)
         && status.st_uid == geteuid() && (status.st_mode & 0777) == 0700;
 }
@@ -46,7 +52,7 @@ bool userBusSocketExists()
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (runtime.isEmpty())
         return false;
-    struct stat status {};
+    struct stat status{};
     return lstat((runtime + "/bus").constData(), &status) == 0 && status.st_uid == getuid() && S_ISSOCK(status.st_mode);
 }
 
@@ -65,6 +71,7 @@ struct HeldMessages {
     std::mutex lock;
     QtMessageHandler previous = nullptr;
     std::vector<HeldMessage> held;
+    std::optional<StandardErrorCapture> output;
 };
 
 HeldMessages& heldMessages()
@@ -73,22 +80,62 @@ HeldMessages& heldMessages()
     return messages;
 }
 
-[[noreturn]] void giveUp(const QString& reason)
+// Qt's start-up messages that say nothing to the user: its complaints about
+// the runtime directory, which ApplicationStart points elsewhere on purpose,
+// and its notice that it switched a locale that is not UTF-8 (LANG unset) to
+// one that is, which every text of the program is fine with.
+bool saysNothing(const QString& text)
 {
-    const QString firstLine = reason.section(QLatin1Char('\n'), 0, 0).trimmed();
-    std::fprintf(stderr, "velquarin: cannot show the window: %s\n", firstLine.toLocal8Bit().constData());
+    return text.startsWith(QLatin1String("QStandardPaths: ")) || text.startsWith(QLatin1String("Detected locale \""));
+}
+
+QString firstLine(const QString& text)
+{
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty())
+            return line.trimmed();
+    }
+    return {};
+}
+
+// Why Qt gave up, in a line: the first warning it gave, which names what
+// failed (its debug and info messages, as QT_DEBUG_PLUGINS adds, only say what
+// it tried), else its last words; then the first line that a library below Qt
+// wrote itself, which names the cause: the X server's reason for refusing the
+// connection, say. Where Qt found no plugin for Wayland, the package to
+// install.
+QString failureReason(const std::vector<HeldMessage>& held, const QString& fatal, const std::string& written)
+{
+    const auto warning = std::find_if(held.begin(), held.end(),
+        [](const HeldMessage& message) { return message.type == QtWarningMsg || message.type == QtCriticalMsg; });
+    QString reason = firstLine(warning != held.end() ? warning->text : fatal);
+    if (reason.startsWith(QLatin1String("Could not find the Qt platform plugin \"wayland")))
+        return QStringLiteral("Qt's platform plugin for Wayland is not installed (install the package %1)")
+            .arg(QLatin1String(waylandPluginPackage));
+    const QString cause = firstLine(QString::fromLocal8Bit(written.data(), qsizetype(written.size())));
+    if (!cause.isEmpty())
+        reason += QStringLiteral(": ") + cause;
+    return reason;
+}
+
+// Called with the lock held, on Qt's fatal message.
+[[noreturn]] void giveUp(HeldMessages& messages, const QString& fatal)
+{
+    const std::string written = messages.output ? messages.output->release() : std::string();
+    const QString reason = failureReason(messages.held, fatal, written);
+    std::fprintf(stderr, "velquarin: cannot show the window: %s\n", reason.toLocal8Bit().constData());
     std::fflush(stderr);
     std::_Exit(form1::failureExitStatus);
 }
 
 void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (text.startsWith(QLatin1String("QStandardPaths: ")))
+    if (saysNothing(text))
         return;
     HeldMessages& messages = heldMessages();
     const std::lock_guard<std::mutex> locked(messages.lock);
     if (type == QtFatalMsg)
-        giveUp(messages.held.empty() ? text : messages.held.front().text);
+        giveUp(messages, text);
     messages.held.push_back({type, context.category ? context.category : "", context.file ? context.file : "",
         context.line, context.function ? context.function : "", text});
 }
@@ -105,11 +152,20 @@ void preferXWaylandOnWayland()
 std::optional<std::string> missingDisplayMessage()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    const bool onX11
-        = platform.startsWith("xcb") || (platform.isEmpty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
-    if (!onX11 || !qEnvironmentVariableIsEmpty("DISPLAY"))
-        return std::nullopt;
-    return "velquarin: cannot show the window: no X display is set (DISPLAY is empty)";
+    const bool waylandNamed = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const bool onX11 = platform.startsWith("xcb") || (platform.isEmpty() && !waylandNamed);
+    if (onX11 && qEnvironmentVariableIsEmpty("DISPLAY"))
+        return "velquarin: cannot show the window: no X display is set (DISPLAY is empty)";
+    // libwayland finds a display by name in XDG_RUNTIME_DIR, which must be an
+    // absolute path; a display named by its own absolute path or handed over
+    // as a socket (WAYLAND_SOCKET) needs none.
+    const bool onWayland = platform.startsWith("wayland") || (platform.isEmpty() && waylandNamed);
+    const QByteArray display = waylandNamed ? qgetenv("WAYLAND_DISPLAY") : QByteArray("wayland-0");
+    if (onWayland && !qgetenv("XDG_RUNTIME_DIR").startsWith('/') && !display.startsWith('/')
+        && qEnvironmentVariableIsEmpty("WAYLAND_SOCKET"))
+        return "velquarin: cannot show the window: the Wayland display " + display.toStdString()
+            + " cannot be found, since XDG_RUNTIME_DIR is not set";
+    return std::nullopt;
 }
 
 void keepSessionBusFromBeingStarted()
@@ -124,6 +180,7 @@ ApplicationStart::ApplicationStart()
     {
         const std::lock_guard<std::mutex> locked(messages.lock);
         messages.held.clear();
+        messages.output.emplace();
     }
     messages.previous = qInstallMessageHandler(holdMessage);
     if (usableRuntimeDirectory(qgetenv("XDG_RUNTIME_DIR")))
@@ -147,6 +204,8 @@ ApplicationStart::~ApplicationStart()
     {
         const std::lock_guard<std::mutex> locked(messages.lock);
         held.swap(messages.held);
+        // Gives standard error back, and writes to it what was written.
+        messages.output.reset();
     }
     for (const HeldMessage& message : held) {
         const QMessageLogContext context(

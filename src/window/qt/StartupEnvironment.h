@@ -17,9 +17,10 @@ namespace velquarin {
 void preferXWaylandOnWayland();
 
 // The one line to print when the window cannot be shown because Qt would run
-// on X11 (as it does unless told otherwise) and no X display is set; nothing
-// otherwise. A display that is set but does not answer is found out by Qt
-// itself (see ApplicationStart).
+// on X11 (as it does unless told otherwise or given a Wayland display) and no
+// X display is set, or would run on Wayland and cannot find the display's
+// socket (XDG_RUNTIME_DIR unset); nothing otherwise. A display that is set but
+// does not answer is found out by Qt itself (see ApplicationStart).
 std::optional<std::string> missingDisplayMessage();
 
 // libdbus starts a session bus of its own (dbus-launch, which writes under
@@ -36,9 +37,13 @@ void keepSessionBusFromBeingStarted();
 //   which nothing can be created; the environment is as before once the
 //   object is gone.
 // - Qt's messages are held back and printed when the object goes, but for its
-//   complaints about that runtime directory. Should Qt give up meanwhile, as
-//   it does when the X display named does not answer, the program prints one
-//   line instead, with the first reason Qt gave, and ends with status 1.
+//   complaints about that runtime directory and its notice that it switched
+//   to a UTF-8 locale; so is what libraries below Qt write to standard error
+//   themselves. Should Qt give up meanwhile, as it does when the display named
+//   does not answer or refuses the connection, or when its platform plugin is
+//   not installed, the program prints one line instead, with the first
+//   warning Qt gave and the first line the library wrote, and ends with
+//   status 1.
 class ApplicationStart {
 public:
     ApplicationStart();

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -68,7 +69,17 @@ int startVelquarin(char* programName, const DriveSerialLookup& lookup)
     }
     QApplication::setApplicationName(QStringLiteral("velquarin"));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.tolbrena.velquarin"));
-    return runVelquarin(*app, lookup);
+    const int status = runVelquarin(*app, lookup);
+    // Natively on Wayland, putting Qt away may hang for good once a text field
+    // has had the focus (Qt 6.4 and 6.8: its Wayland event thread waits for a
+    // read that the main thread, waiting for that thread, never makes). With
+    // the window closed nothing is left to put away: the program writes
+    // nothing, and a Wayland clipboard goes with the program that owns it.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
 
 } // namespace velquarin

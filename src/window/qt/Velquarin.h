@@ -16,7 +16,8 @@ int runVelquarin(QApplication& app, const DriveSerialLookup& lookup);
 // (StartupEnvironment.h), ending with status 1 and one line on standard error
 // where there is no X display; creates the application with only the
 // program's name for a command line, so that no argument, not even one of
-// Qt's own, changes what it does; and runs it.
+// Qt's own, changes what it does; and runs it. Natively on Wayland it ends the
+// process as soon as the program is done, without putting Qt away.
 int startVelquarin(char* programName, const DriveSerialLookup& lookup);
 
 } // namespace velquarin

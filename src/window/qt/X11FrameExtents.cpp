@@ -16,17 +16,6 @@ namespace {
 constexpr auto answerTimeout = std::chrono::milliseconds(200);
 constexpr auto pollInterval = std::chrono::microseconds(100);
 
-void sendFrameExtentsRequest(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window, xcb_atom_t request)
-{
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = request;
-    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-        reinterpret_cast<const char*>(&message));
-}
-
 } // namespace
 
 std::optional<QMargins> frameExtentsBeforeMapping(QWidget& window)
@@ -42,7 +31,7 @@ std::optional<QMargins> frameExtentsBeforeMapping(QWidget& window)
     // Sent before knowing whether the window manager offers it, so that the
     // question and the first look for the answer share a round trip; without
     // a window manager nobody receives the request.
-    sendFrameExtentsRequest(connection, root, id, atoms.requestFrameExtents);
+    x11::sendToWindowManager(connection, id, atoms.requestFrameExtents, {});
     const auto supportedCookie = x11::askProperty32(connection, root, atoms.supported, XCB_ATOM_ATOM);
     auto extentsCookie = x11::askProperty32(connection, id, atoms.frameExtents, XCB_ATOM_CARDINAL);
     const auto supported = x11::values32(connection, supportedCookie, XCB_ATOM_ATOM);

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -23,8 +24,12 @@ xcb_window_t rootWindow(xcb_connection_t* connection)
 
 namespace {
 
-constexpr std::array<std::string_view, 7> atomNames{"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_ICON",
-    "_MOTIF_WM_HINTS", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"};
+// In the order of the members of Atoms.
+constexpr std::array<std::string_view, 11> atomNames{"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
+    "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_SHADED",
+    "_NET_WM_ICON", "_MOTIF_WM_HINTS", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"};
+
+static_assert(sizeof(Atoms) == atomNames.size() * sizeof(xcb_atom_t), "one name for each member of Atoms");
 
 struct AtomCache {
     xcb_connection_t* connection = nullptr;
@@ -65,9 +70,24 @@ const Atoms& atoms(xcb_connection_t* connection)
         const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cache.cookies[i], nullptr));
         values[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
-    cache.atoms = {values[0], values[1], values[2], values[3], values[4], values[5], values[6]};
+    cache.atoms = {values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7], values[8],
+        values[9], values[10]};
     cache.answered = true;
     return cache.atoms;
+}
+
+void sendToWindowManager(
+    xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type, const std::array<std::uint32_t, 5>& data)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    std::copy(data.begin(), data.end(), message.data.data32);
+    xcb_send_event(connection, 0, rootWindow(connection),
+        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char*>(&message));
 }
 
 xcb_get_property_cookie_t askProperty32(

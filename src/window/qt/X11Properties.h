@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -28,6 +29,10 @@ xcb_window_t rootWindow(xcb_connection_t* connection);
 struct Atoms {
     xcb_atom_t wmState;
     xcb_atom_t wmStateSkipTaskbar;
+    xcb_atom_t wmStateFullscreen;
+    xcb_atom_t wmStateMaximizedVert;
+    xcb_atom_t wmStateMaximizedHorz;
+    xcb_atom_t wmStateShaded;
     xcb_atom_t wmIcon;
     xcb_atom_t motifWmHints;
     xcb_atom_t supported;
@@ -36,6 +41,11 @@ struct Atoms {
 };
 void requestAtoms(xcb_connection_t* connection);
 const Atoms& atoms(xcb_connection_t* connection);
+
+// Sends the window manager a request about a window, as a client message of
+// 32-bit values to the root window.
+void sendToWindowManager(
+    xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type, const std::array<std::uint32_t, 5>& data);
 
 // Asks for a window property of 32-bit values of the given type; the reply
 // comes with values32(), so that several requests can share a round trip.

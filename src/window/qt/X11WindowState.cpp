@@ -1,0 +1,70 @@
+#include "window/qt/X11WindowState.h"
+
+#include "window/qt/X11Properties.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <QWidget>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace velquarin {
+namespace {
+
+// _NET_WM_STATE's first value in a request to the window manager; the fourth
+// says the request comes from an application.
+constexpr std::uint32_t removeState = 0;
+constexpr std::uint32_t fromApplication = 1;
+
+} // namespace
+
+bool leaveX11WindowManagerStates(QWidget& window)
+{
+    xcb_connection_t* connection = x11::qtConnection();
+    if (connection == nullptr || !window.isWindow() || window.internalWinId() == 0)
+        return false;
+    const auto id = static_cast<xcb_window_t>(window.internalWinId());
+    const x11::Atoms& atoms = x11::atoms(connection);
+    const auto held
+        = x11::values32(connection, x11::askProperty32(connection, id, atoms.wmState, XCB_ATOM_ATOM), XCB_ATOM_ATOM);
+    bool left = false;
+    for (const xcb_atom_t state :
+        {atoms.wmStateFullscreen, atoms.wmStateMaximizedVert, atoms.wmStateMaximizedHorz, atoms.wmStateShaded}) {
+        if (state == XCB_ATOM_NONE || std::find(held.begin(), held.end(), state) == held.end())
+            continue;
+        x11::sendToWindowManager(connection, id, atoms.wmState, {removeState, state, 0, fromApplication, 0});
+        left = true;
+    }
+    if (left)
+        xcb_flush(connection);
+    return left;
+}
+
+bool hasX11WindowSize(const QWidget& window, QSize size)
+{
+    xcb_connection_t* connection = x11::qtConnection();
+    if (connection == nullptr || window.internalWinId() == 0)
+        return false;
+    const x11::ReplyPtr<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(
+        connection, xcb_get_geometry(connection, static_cast<xcb_window_t>(window.internalWinId())), nullptr));
+    const QSize pixels = (QSizeF(size) * window.devicePixelRatioF()).toSize();
+    return geometry && geometry->width == pixels.width() && geometry->height == pixels.height();
+}
+
+bool isX11WindowStateChange(const QByteArray& eventType, const void* message, const QWidget& window)
+{
+    if (eventType != "xcb_generic_event_t" || window.internalWinId() == 0)
+        return false;
+    constexpr std::uint8_t sentByAnotherClient = 0x80;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~sentByAnotherClient) != XCB_PROPERTY_NOTIFY)
+        return false;
+    xcb_connection_t* connection = x11::qtConnection();
+    const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+    return connection != nullptr && notify->window == window.internalWinId()
+        && notify->atom == x11::atoms(connection).wmState;
+}
+
+} // namespace velquarin

@@ -1,0 +1,31 @@
+#pragma once
+
+class QByteArray;
+class QSize;
+class QWidget;
+
+namespace velquarin {
+
+// The states an X11 window manager may put a window in that Qt either does
+// not report or reports too late to keep from fighting the window manager:
+// full screen, maximised along one axis or both, and shaded (rolled up into
+// its title bar). Minimised is Qt's to report and undo.
+
+// Asks the window manager to take the window out of those states wherever it
+// holds it in one, so that it gives the window back the place and frame it had
+// before; true when it held it in one. Reads the state from the X server, so it
+// sees one that the window manager has set while the notice of it is still on
+// its way. Does nothing, and is false, on other platforms.
+bool leaveX11WindowManagerStates(QWidget& window);
+
+// True when the X server says that the window has the given size (in the
+// window's device-independent pixels) now: a notice that it was resized may be
+// an old one by the time it is read, the window manager having given the size
+// back meanwhile. False on other platforms.
+bool hasX11WindowSize(const QWidget& window, QSize size);
+
+// True when an event from QWidget::nativeEvent says that the window manager
+// changed the window's state (_NET_WM_STATE).
+bool isX11WindowStateChange(const QByteArray& eventType, const void* message, const QWidget& window);
+
+} // namespace velquarin
