@@ -51,6 +51,10 @@ configure_file(${PROJECT_SOURCE_DIR}/resources/debian/changelog.in changelog @ON
 velquarin_gzip(${PROJECT_BINARY_DIR}/changelog ${PROJECT_BINARY_DIR}/changelog.gz)
 install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${velquarin_doc_dir})
 
+# What lintian reports and is meant so, each with its reason.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${CPACK_PACKAGE_NAME})
+
 # A stripped program keeps no .comment (the compilers' version strings)
 # either, as Debian strips it.
 foreach(program velquarin velquarin-drives)
@@ -66,8 +70,11 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-# Library dependencies come from dpkg-shlibdeps.
+# Library dependencies come from dpkg-shlibdeps. Qt loads its Wayland plugin
+# at run time: without it the program cannot show its window natively on a
+# Wayland desktop that has no XWayland.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 # CPack stamps every file, directory and archive member with SOURCE_DATE_EPOCH
 # when it is set, and leaves the time out of gzip headers: the build's time,
 # whoever runs cpack and whenever.

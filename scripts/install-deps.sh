@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs what building and running, or testing, need on Debian 12, and
-# nothing when it is all there already.
+# Installs what building and running, or testing, need on Debian 12 or 13,
+# and nothing when it is all there already. Every name is one that both
+# releases offer: no version number of one release's packages, but Debian's
+# unversioned names, which give each release its own version (clang and
+# libclang-rt-dev), or a version that both ship (clang-format-19).
 # Usage: install-deps.sh linux    build and run the Linux program
 #        install-deps.sh windows  build and run the Windows program under Wine
 #        install-deps.sh test     build both and run every test
+#        install-deps.sh debian   make a Debian system to test in (test-in-debian.sh)
 set -euo pipefail
 
 # Building the Linux program, and showing it on a virtual display where no
@@ -22,26 +26,30 @@ windows_packages=(
     g++-mingw-w64-i686-win32 binutils-mingw-w64-i686
     wine wine32:i386
     xvfb xauth openbox x11-utils xdotool imagemagick
-    groff-base
 )
 # What the tests, benchmarks and package checks need beyond both.
 test_packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    xclip util-linux dosfstools e2fsprogs
+    xclip util-linux dosfstools e2fsprogs squashfs-tools exfatprogs exfat-fuse
     appstream desktop-file-utils dpkg-dev file hyperfine
-    lintian clang-format
-    g++-mingw-w64-i686-posix python3
-    clang libclang-rt-14-dev
+    lintian clang-format-19
+    g++-mingw-w64-i686-posix python3 python3-pefile osslsigncode openssl
+    clang libclang-rt-dev
     man-db
-    strace fluxbox wmctrl x11-xserver-utils dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+    strace fluxbox icewm xfwm4 twm wmctrl x11-xserver-utils dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+    weston sway qt6-wayland
 )
+
+# Making a fresh Debian system of another release to test in.
+debian_packages=(mmdebstrap debian-archive-keyring)
 
 packages=()
 case "${1:-}" in
     linux) packages=("${linux_packages[@]}") ;;
     windows) packages=("${windows_packages[@]}") ;;
     test) packages=("${linux_packages[@]}" "${windows_packages[@]}" "${test_packages[@]}") ;;
-    *) echo "usage: $0 linux|windows|test" >&2; exit 2 ;;
+    debian) packages=("${debian_packages[@]}") ;;
+    *) echo "usage: $0 linux|windows|test|debian" >&2; exit 2 ;;
 esac
 
 sudo=()

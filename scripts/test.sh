@@ -14,7 +14,9 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 
 echo "=== format"
-git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+# One formatter version, which Debian 12 and 13 both ship: another version
+# formats some code differently, and the check must say the same everywhere.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-19 --dry-run -Werror
 
 jobs=$(nproc)
 # The debug preset builds the tests itself; the release and windows presets,

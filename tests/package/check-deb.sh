@@ -27,6 +27,7 @@ deb=$scratch/package/velquarin_${version}_$arch.deb
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail ".deb is not version $version"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail ".deb does not depend on Qt Widgets"
 dpkg-deb -f "$deb" Depends | grep -q 'libjpeg62-turbo' || fail ".deb does not depend on libjpeg, which decodes the photograph"
+dpkg-deb -f "$deb" Recommends | grep -qw 'qt6-wayland' || fail ".deb does not recommend qt6-wayland, Qt's Wayland plugin"
 [ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 2 ] || fail ".deb has no long description"
 
 # lintian: E, W, I, P and X lines are tags that stayed; O lines are
