@@ -178,7 +178,7 @@ bool Form1::event(QEvent* event)
         // window manager draws depends on the hints. The first showing runs
         // the handler, so the window appears with the serial numbers.
         applyX11WindowHints(*this);
-        if (activation_.shown()) {
+        if (activation_.recordShowing()) {
             placeInTheMiddle();
             if (!failed_)
                 activate();
