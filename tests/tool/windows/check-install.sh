@@ -35,7 +35,7 @@ else
     grep -qF 'C:\Velquarin>velquarin-drives' <<<"$text" || fail "the manual has no example in a Command Prompt"
     grep -qF 'Error 0x80070005: Access denied.' <<<"$text" || fail "the manual shows no Windows error"
     statuses=$(sed -n '/^EXIT STATUS$/,/^[A-Z]/p' <<<"$text" | { grep -Eo '^    [0-9]+ ' || true; } | tr -d ' ' | tr '\n' ' ')
-    [ "$statuses" = "0 1 2 " ] || fail "the manual's exit statuses are '$statuses', not 0, 1 and 2"
+    [ "$statuses" = "0 1 2 3 " ] || fail "the manual's exit statuses are '$statuses', not 0, 1, 2 and 3"
 fi
 
 [ "$failures" -eq 0 ] && echo "velquarin-drives.exe and velquarin-drives.txt are installed"
