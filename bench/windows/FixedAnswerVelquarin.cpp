@@ -8,5 +8,5 @@
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    return velquarin::win32::runVelquarin(instance, [] { return velquarin::SerialPair{305441741, -1985229329}; });
+    return velquarin::win32::runProgram(instance, [] { return velquarin::SerialPair{305441741, -1985229329}; });
 }

@@ -9,7 +9,8 @@
 // Windows scripting runtime's FileSystemObject members. Every object handed out
 // is a handle owned by a unique_ptr: destroying it releases the handle, on the
 // normal path and when an exception unwinds alike. Every operation either
-// succeeds or throws DriveServiceError; none returns a null handle.
+// succeeds or throws DriveServiceError. None returns a null handle, but for
+// DriveCollection::next(), whose nullptr says that the walk is over.
 
 namespace velquarin {
 

@@ -15,6 +15,10 @@ bool isFixedDriveLettered(Drive& drive, std::string_view letter)
     return fixed && lettered;
 }
 
+// The number comes from the drive that GetDrive gives for the letter, read
+// once more, not from the collection's drive at hand: those calls (the letter,
+// GetDrive, SerialNumber) are what every service is asked for a matching
+// drive, the same sequence on each platform, which the tests hold it to.
 std::int32_t serialNumberOf(DriveInfoService& service, Drive& drive)
 {
     const auto named = service.GetDrive(drive.DriveLetter());

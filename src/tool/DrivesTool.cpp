@@ -1,6 +1,6 @@
 #include "tool/DrivesTool.h"
 
-#include "drives/DriveServiceError.h"
+#include "drives/NumberedFailure.h"
 #include "tool/DriveFormat.h"
 #include "tool/ToolArguments.h"
 
@@ -60,10 +60,8 @@ ToolResult runDrivesTool(std::span<const std::string> arguments, const ToolServi
 
     try {
         return listing(options, createService);
-    } catch (const DriveServiceError& error) {
-        return failure(failureText(error));
-    } catch (const std::exception& error) {
-        return failure(std::string(programName) + ": " + error.what());
+    } catch (...) {
+        return failure(failureText(numberedFailure(std::current_exception())));
     }
 }
 

@@ -35,7 +35,7 @@ struct ToolResult {
 
 // velquarin-drives: reads the arguments after the program's name and asks the
 // service. A usage error gives the usage (status 2), before the service is
-// created. A failure of the service gives the window's message box text,
+// created. A failure gives the window's message box text, numberedFailure's
 // "Error N: description", followed by the file it concerns if any (status 1),
 // and no output; so does one drive's serial number that cannot be read where
 // only that drive's number is printed, as the window would fail. In a list,

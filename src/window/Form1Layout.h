@@ -65,6 +65,9 @@ inline constexpr Font taglineFont{"Verdana", 8.25, false};
 
 inline constexpr Control text1{
     "Text1", ControlKind::TextField, {240, 120, 3135, 480}, "Text1", fieldFont, "Serial number of drive C"};
+// Text2 starts with the text "Text1" too, not its own name: both fields hold
+// "Text1" until the Activate handler first fills them. The form's own rule,
+// kept as it is.
 inline constexpr Control text2{
     "Text2", ControlKind::TextField, {240, 720, 3135, 480}, "Text1", fieldFont, "Serial number of drive D"};
 inline constexpr Control picture1{

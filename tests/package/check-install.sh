@@ -4,11 +4,14 @@
 # entry, icons, metainfo, manual page and Debian's documentation files, each
 # valid and with the project's version, and files whose modes do not depend
 # on the umask (folders that installing creates follow it; the .deb's do not).
-# Usage: check-install.sh BUILD_DIR VERSION
+# The manual page tells what the README tells.
+# Usage: check-install.sh BUILD_DIR VERSION README
 set -euo pipefail
 
-build=$(cd "${1:?usage: check-install.sh BUILD_DIR VERSION}" && pwd)
-version=${2:?usage: check-install.sh BUILD_DIR VERSION}
+usage="usage: check-install.sh BUILD_DIR VERSION README"
+build=$(cd "${1:?$usage}" && pwd)
+version=${2:?$usage}
+readme=${3:?$usage}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 id=com.tolbrena.velquarin
@@ -67,6 +70,18 @@ done
 grep -q QT_SCALE_FACTOR "$manual" || fail "manual page does not mention QT_SCALE_FACTOR"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$manual" 2>&1 >/dev/null) || fail "man cannot format the manual page"
 [ -z "$warnings" ] || fail "groff warns about the manual page: $warnings"
+# section NAME: the page's source lines of that section.
+section() { awk -v name=".SH $1" '$0 == name { on = 1; next } on && /^\.SH / { exit } on' "$manual"; }
+section "SEE ALSO" | grep -qx '\.BR velquarin-drives (1),\?' || fail "manual page does not refer to velquarin-drives(1)"
+section "EXIT STATUS" | tr '\n' ' ' | grep -q 'the photograph built into the program could not be decoded' \
+    || fail "manual page's exit status leaves out the photograph that does not decode"
+# When the numbers are read, in the same words: the page's paragraph and the
+# README's point, each joined into one line.
+when_manual=$(awk '/^The numbers are read afresh/ { on = 1 } on && /^\./ { exit } on' "$manual" | paste -sd ' ')
+when_readme=$(awk 'on && (/^- / || /^$/) { exit } /^- The numbers are read afresh/ { on = 1; sub(/^- /, "") }
+    on { sub(/^ +/, ""); print }' "$readme" | paste -sd ' ')
+[ -n "$when_manual" ] && [ "$when_manual" = "$when_readme" ] \
+    || fail "manual page and README differ on when the numbers are read: '$when_manual' / '$when_readme'"
 
 zcat "$root/share/doc/velquarin/changelog.gz" | head -n 1 | grep -q "^velquarin ($version) " \
     || fail "changelog does not start with version $version"

@@ -43,7 +43,7 @@ TEST_P(ActivationRuleTest, RunsOnFirstShowingAndOnReturnFromAnotherWindowOfThePr
     ActivationRule rule;
     std::string runs;
     for (const char event : GetParam().changes) {
-        const bool due = event == 'S' ? rule.shown() : rule.focusMoved(windows.at(event), &form);
+        const bool due = event == 'S' ? rule.recordShowing() : rule.focusMoved(windows.at(event), &form);
         runs += due ? 'r' : '.';
     }
     EXPECT_EQ(runs, GetParam().expected);

@@ -1,5 +1,7 @@
 #include "window/qt/StartupEnvironment.h"
 
+#include "window/qt/ProgramEnd.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
@@ -134,7 +136,8 @@ TEST_P(MissingDisplay, IsToldInOneLineBeforeQtStarts)
     environment.set("WAYLAND_DISPLAY", display.wayland);
     environment.set("XDG_RUNTIME_DIR", display.runtime);
     environment.set("WAYLAND_SOCKET", std::nullopt);
-    EXPECT_EQ(missingDisplayMessage(), display.line);
+    const auto reason = missingDisplayReason();
+    EXPECT_EQ(reason ? std::optional(cannotShowTheWindowLine(*reason)) : std::nullopt, display.line);
 }
 
 const std::string noX11 = "velquarin: cannot show the window: no X display is set (DISPLAY is empty)";

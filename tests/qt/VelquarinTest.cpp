@@ -45,7 +45,7 @@ int runWhile(const DriveSerialLookup& lookup, std::function<bool()> step)
     });
     poll.start(10);
     QTimer::singleShot(10000, qApp, [] { QApplication::exit(99); });
-    return runVelquarin(*qApp, lookup);
+    return runForm1(*qApp, lookup);
 }
 
 TEST(Velquarin, EndsWithStatusZeroWhenTheWindowIsClosed)

@@ -3,13 +3,20 @@
 
 #include "drives/DriveSerialLookup.h"
 #include "drives/DriveServiceError.h"
+#include "drives/NumberedFailure.h"
 #include "tool/DrivesTool.h"
 #include "tool/ToolArguments.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <exception>
+#include <new>
+#include <ostream>
+#include <stdexcept>
+#include <system_error>
 
 // The front end over a recording fake service: what it prints, which exit
 // status it gives and what it asks the service for.
@@ -261,6 +268,46 @@ TEST(DrivesTool, AFailureNamesItsFile)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "Error 2: No such file or directory: /proc/self/mountinfo\n");
 }
+
+// Whatever fails, the tool says it as the window's message box does
+// (qt/Form1ActivationTest.cpp): one text for the platform.
+struct ProgramFailure {
+    const char* name;
+    std::exception_ptr failure;
+    const char* text;
+};
+
+void PrintTo(const ProgramFailure& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
+
+class ToolFailure : public ::testing::TestWithParam<ProgramFailure> {};
+
+TEST_P(ToolFailure, IsToldInTheWindowsWords)
+{
+    const ToolServiceFactory failing = []() -> ToolService { std::rethrow_exception(GetParam().failure); };
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"C"}, {"--json"}}) {
+        const auto run = runDrivesTool(arguments, failing);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, std::string(GetParam().text) + "\n");
+        EXPECT_EQ(run.err, std::string(numberedFailure(GetParam().failure).what()) + "\n") << "the window's text";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, ToolFailure,
+    ::testing::Values(ProgramFailure{"DriveService",
+                          std::make_exception_ptr(DriveServiceError(ENOENT, "2", "No such file or directory")),
+                          "Error 2: No such file or directory"},
+        ProgramFailure{"OutOfMemory", std::make_exception_ptr(std::bad_alloc()), "Error 12: Cannot allocate memory"},
+        ProgramFailure{"SystemError",
+            std::make_exception_ptr(std::system_error(EACCES, std::generic_category(), "opening")),
+            "Error 13: Permission denied"},
+        ProgramFailure{"AnyOtherException", std::make_exception_ptr(std::out_of_range("vector index 3")),
+            "Error 131: State not recoverable (vector index 3)"},
+        ProgramFailure{"NotAStdException", std::make_exception_ptr(42), "Error 131: State not recoverable"}),
+    [](const ::testing::TestParamInfo<ProgramFailure>& info) { return std::string(info.param.name); });
 
 TEST(DrivesTool, UsageErrorGivesTheUsageOnStandardErrorAndStatus2WithoutTheService)
 {

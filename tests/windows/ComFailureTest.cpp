@@ -1,9 +1,15 @@
 #include "drives/windows/ComFailure.h"
 
+#include "drives/NumberedFailure.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <exception>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace velquarin::com {
 namespace {
@@ -56,6 +62,41 @@ HRESULT STDAPICALLTYPE fillInDescription(EXCEPINFO* info)
     info->bstrDescription = SysAllocString(L"Disco non pronto");
     info->scode = static_cast<SCODE>(0x800A0047);
     return S_OK;
+}
+
+// The one text of the platform for every failure, the window's box and
+// velquarin-drives.exe alike. A text ending in ": " is followed by the
+// system's description.
+TEST(ComFailure, EveryFailureIsNumberedAsTheWindowAndTheToolTellIt)
+{
+    struct Case {
+        const char* what;
+        std::exception_ptr failure;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"drive service error",
+            std::make_exception_ptr(DriveServiceError(0x800A0044, "0x800A0044 (68)", "Device unavailable", "C:")),
+            "Error 0x800A0044 (68): Device unavailable"},
+        {"out of memory", std::make_exception_ptr(std::bad_alloc()), "Error 0x8007000E: "},
+        {"other standard exception", std::make_exception_ptr(std::length_error("Serial number too long")),
+            "Error 0x80004005: Serial number too long"},
+        {"system error", std::make_exception_ptr(std::system_error(EACCES, std::generic_category(), "opening")),
+            "Error 0x80004005: opening: "},
+        {"anything else", std::make_exception_ptr(42), "Error 0x8000FFFF: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DriveServiceError numbered = numberedFailure(c.failure);
+        const std::string text = numbered.what();
+        if (c.text.back() == ' ') {
+            EXPECT_EQ(text.substr(0, c.text.size()), c.text);
+            EXPECT_GT(text.size(), c.text.size()) << "a description follows the number";
+        } else {
+            EXPECT_EQ(text, c.text);
+        }
+    }
+    EXPECT_EQ(numberedFailure(cases[0].failure).subject(), "C:") << "a service failure stays as it is";
 }
 
 TEST(ComFailure, ExceptionInfoGivesTheComponentsCodeAndDescription)

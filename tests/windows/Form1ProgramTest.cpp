@@ -229,7 +229,7 @@ TEST(Form1Program, ShowsTheSerialsAsSignedDecimalTextAfterActivationAndAsWindows
             },
             closeForm1(),
         });
-        EXPECT_EQ(runVelquarin(GetModuleHandleW(nullptr), fake.lookup()), 0);
+        EXPECT_EQ(runProgram(GetModuleHandleW(nullptr), fake.lookup()), 0);
         EXPECT_TRUE(steps.allDone());
         EXPECT_EQ(fake.calls, 1);
         EXPECT_EQ(text1, c.text1);
@@ -277,7 +277,7 @@ TEST(Form1Program, PointerRestingOnAFieldShowsItsTooltip)
         },
         closeForm1(),
     });
-    EXPECT_EQ(runVelquarin(GetModuleHandleW(nullptr), fake.lookup()), 0);
+    EXPECT_EQ(runProgram(GetModuleHandleW(nullptr), fake.lookup()), 0);
     EXPECT_TRUE(steps.allDone());
     EXPECT_NE(toolTips, nullptr) << "a visible tooltip";
     EXPECT_EQ(shown, L"Serial number of drive D: 89AB-CDEF");
@@ -302,7 +302,7 @@ TEST(Form1Program, CtrlAThenTypingReplacesTheWholeTextOfAField)
         },
         closeForm1(),
     });
-    EXPECT_EQ(runVelquarin(GetModuleHandleW(nullptr), fake.lookup()), 0);
+    EXPECT_EQ(runProgram(GetModuleHandleW(nullptr), fake.lookup()), 0);
     EXPECT_TRUE(steps.allDone());
     EXPECT_EQ(beforeTyping, L"-559038737");
     EXPECT_EQ(afterTyping, L"Q");
@@ -335,7 +335,7 @@ TEST(Form1Program, TabMovesThroughTheFieldsAndThePictureOnly)
         },
         closeForm1(),
     });
-    EXPECT_EQ(runVelquarin(GetModuleHandleW(nullptr), fake.lookup()), 0);
+    EXPECT_EQ(runProgram(GetModuleHandleW(nullptr), fake.lookup()), 0);
     EXPECT_TRUE(steps.allDone());
     EXPECT_EQ(focusOrder, (std::vector<std::string>{"Text1", "Text2", "Picture1", "Text1"}));
 }
@@ -368,7 +368,7 @@ TEST(Form1Program, ActivationFromAnotherWindowOfTheProgramOverwritesTypedText)
         },
         closeForm1(),
     });
-    EXPECT_EQ(runVelquarin(GetModuleHandleW(nullptr), fake.lookup()), 0);
+    EXPECT_EQ(runProgram(GetModuleHandleW(nullptr), fake.lookup()), 0);
     EXPECT_TRUE(steps.allDone());
     EXPECT_EQ(afterTyping, L"typed by the user");
     EXPECT_EQ(afterReturn, L"42");
@@ -416,7 +416,7 @@ TEST(Form1Program, EveryFailureOfTheLookupIsShownOverTheWindowAndEndsTheProgram)
                 return PostMessageW(box, WM_COMMAND, IDOK, 0) != FALSE;
             },
         });
-        EXPECT_EQ(runVelquarin(GetModuleHandleW(nullptr), failing), form1::failureExitStatus);
+        EXPECT_EQ(runProgram(GetModuleHandleW(nullptr), failing), form1::failureExitStatus);
         EXPECT_TRUE(steps.allDone());
         EXPECT_EQ(calls, 1) << "no retry, not even when the box gives the activation back";
         EXPECT_NE(form, nullptr);
@@ -499,7 +499,7 @@ TEST(Form1Program, PictureShowsAFocusRectangleOnlyWhileFocusedAndKeyboardCuesAre
             },
             closeForm1(),
         });
-        EXPECT_EQ(runVelquarin(GetModuleHandleW(nullptr), fake.lookup()), 0);
+        EXPECT_EQ(runProgram(GetModuleHandleW(nullptr), fake.lookup()), 0);
         EXPECT_TRUE(steps.allDone());
         ASSERT_FALSE(unfocused.empty());
         if (c.rectangle)

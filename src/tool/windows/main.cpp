@@ -7,21 +7,20 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <exception>
+#include <optional>
 
 int main(int argc, char** argv)
 {
     using namespace velquarin;
     // Descriptions of failures come from the system as UTF-8.
     const win32::ConsoleOutputCodePage utf8(CP_UTF8);
-    tool::ToolResult result;
-    try {
-        const com::ComApartment apartment;
-        const auto createService = [] { return tool::ToolService{createFileSystemObjectService(), nullptr}; };
-        result = tool::runDrivesTool(tool::argumentsOf(argc, argv), createService);
-    } catch (const std::exception& error) {
-        // Only entering the apartment throws here.
-        result = {tool::exitFailure, {}, std::string(error.what()) + "\n"};
-    }
-    return tool::printToolResult(result, stdout, stderr);
+    // Entered with the service, so that failing to enter it is told as the
+    // service's failures are; it outlives the service, released within the
+    // run.
+    std::optional<com::ComApartment> apartment;
+    const auto createService = [&apartment] {
+        apartment.emplace();
+        return tool::ToolService{createFileSystemObjectService(), nullptr};
+    };
+    return tool::printToolResult(tool::runDrivesTool(tool::argumentsOf(argc, argv), createService), stdout, stderr);
 }

@@ -13,7 +13,7 @@ bool canBeActive(const QWindow& window)
 
 } // namespace
 
-bool ActivationRule::shown()
+bool ActivationRule::recordShowing()
 {
     const bool first = !ranBefore_;
     ranBefore_ = true;

@@ -15,8 +15,9 @@ namespace velquarin {
 // for a moment is not another window of the program.
 class ActivationRule {
 public:
-    // Form1 is being shown. True the first time: the handler is due.
-    bool shown();
+    // Records that Form1 is being shown. True the first time: the handler is
+    // due.
+    bool recordShowing();
 
     // Fed with every change of the program's focus window, in order: `to` is
     // the new focus window of the program, nullptr when the program has lost

@@ -1,9 +1,9 @@
 #include "window/qt/Form1.h"
 
+#include "drives/NumberedFailure.h"
 #include "window/FieldToolTip.h"
 #include "window/Form1Layout.h"
 #include "window/qt/EmbeddedImages.h"
-#include "window/qt/FailureMessage.h"
 #include "window/qt/PictureBox.h"
 #include "window/qt/TitleBar.h"
 #include "window/qt/X11FrameExtents.h"
@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QWindow>
 
+#include <exception>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -178,7 +179,7 @@ bool Form1::event(QEvent* event)
         // window manager draws depends on the hints. The first showing runs
         // the handler, so the window appears with the serial numbers.
         applyX11WindowHints(*this);
-        if (activation_.shown()) {
+        if (activation_.recordShowing()) {
             placeInTheMiddle();
             if (!failed_)
                 activate();
@@ -240,10 +241,8 @@ void Form1::activate()
         const SerialPair serials = lookup_();
         showSerial(*text1_, form1::text1, serials.c);
         showSerial(*text2_, form1::text2, serials.d);
-    } catch (const std::exception& error) {
-        fail(failureMessage(error));
     } catch (...) {
-        fail(unknownFailureMessage());
+        fail(numberedFailure(std::current_exception()).what());
     }
 }
 

@@ -24,8 +24,8 @@ public:
     explicit Form1(DriveSerialLookup lookup, QWidget* parent = nullptr);
 
 signals:
-    // The Activate handler failed: message names the error's number and
-    // description. The fields keep what they held, and the handler does not
+    // The Activate handler failed: message is numberedFailure's "Error N:
+    // description". The fields keep what they held, and the handler does not
     // run again.
     void activateFailed(const QString& message);
 

@@ -1,6 +1,6 @@
 #include "window/qt/StartupEnvironment.h"
 
-#include "window/FailureReport.h"
+#include "window/qt/ProgramEnd.h"
 #include "window/qt/StandardErrorCapture.h"
 
 #include <QString>
@@ -11,8 +11,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -118,14 +116,14 @@ QString failureReason(const std::vector<HeldMessage>& held, const QString& fatal
     return reason;
 }
 
-// Called with the lock held, on Qt's fatal message.
+// Called with the lock held, on Qt's fatal message. Qt aborts once the handler
+// returns, and its start is half done: the process ends here, told as any
+// other start that shows no window.
 [[noreturn]] void giveUp(HeldMessages& messages, const QString& fatal)
 {
     const std::string written = messages.output ? messages.output->release() : std::string();
     const QString reason = failureReason(messages.held, fatal, written);
-    std::fprintf(stderr, "velquarin: cannot show the window: %s\n", reason.toLocal8Bit().constData());
-    std::fflush(stderr);
-    std::_Exit(form1::failureExitStatus);
+    endProcessNow(cannotShowTheWindow(reason.toLocal8Bit().toStdString()));
 }
 
 void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
@@ -149,13 +147,13 @@ void preferXWaylandOnWayland()
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-std::optional<std::string> missingDisplayMessage()
+std::optional<std::string> missingDisplayReason()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     const bool waylandNamed = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     const bool onX11 = platform.startsWith("xcb") || (platform.isEmpty() && !waylandNamed);
     if (onX11 && qEnvironmentVariableIsEmpty("DISPLAY"))
-        return "velquarin: cannot show the window: no X display is set (DISPLAY is empty)";
+        return "no X display is set (DISPLAY is empty)";
     // libwayland finds a display by name in XDG_RUNTIME_DIR, which must be an
     // absolute path; a display named by its own absolute path or handed over
     // as a socket (WAYLAND_SOCKET) needs none.
@@ -163,8 +161,7 @@ std::optional<std::string> missingDisplayMessage()
     const QByteArray display = waylandNamed ? qgetenv("WAYLAND_DISPLAY") : QByteArray("wayland-0");
     if (onWayland && !qgetenv("XDG_RUNTIME_DIR").startsWith('/') && !display.startsWith('/')
         && qEnvironmentVariableIsEmpty("WAYLAND_SOCKET"))
-        return "velquarin: cannot show the window: the Wayland display " + display.toStdString()
-            + " cannot be found, since XDG_RUNTIME_DIR is not set";
+        return "the Wayland display " + display.toStdString() + " cannot be found, since XDG_RUNTIME_DIR is not set";
     return std::nullopt;
 }
 

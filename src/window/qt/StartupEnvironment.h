@@ -16,12 +16,12 @@ namespace velquarin {
 // program runs through XWayland unless the user chose a platform.
 void preferXWaylandOnWayland();
 
-// The one line to print when the window cannot be shown because Qt would run
-// on X11 (as it does unless told otherwise or given a Wayland display) and no
-// X display is set, or would run on Wayland and cannot find the display's
-// socket (XDG_RUNTIME_DIR unset); nothing otherwise. A display that is set but
-// does not answer is found out by Qt itself (see ApplicationStart).
-std::optional<std::string> missingDisplayMessage();
+// Why the window cannot be shown, when Qt would run on X11 (as it does unless
+// told otherwise or given a Wayland display) and no X display is set, or would
+// run on Wayland and cannot find the display's socket (XDG_RUNTIME_DIR unset);
+// nothing otherwise. A display that is set but does not answer is found out by
+// Qt itself (see ApplicationStart).
+std::optional<std::string> missingDisplayReason();
 
 // libdbus starts a session bus of its own (dbus-launch, which writes under
 // ~/.dbus and leaves dbus-daemon running) when it finds none: no
@@ -41,9 +41,9 @@ void keepSessionBusFromBeingStarted();
 //   to a UTF-8 locale; so is what libraries below Qt write to standard error
 //   themselves. Should Qt give up meanwhile, as it does when the display named
 //   does not answer or refuses the connection, or when its platform plugin is
-//   not installed, the program prints one line instead, with the first
-//   warning Qt gave and the first line the library wrote, and ends with
-//   status 1.
+//   not installed, the program prints one line instead (ProgramEnd.h), with
+//   the first warning Qt gave and the first line the library wrote, and ends
+//   with status 1.
 class ApplicationStart {
 public:
     ApplicationStart();

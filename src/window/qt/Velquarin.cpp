@@ -3,13 +3,12 @@
 #include "window/FailureReport.h"
 #include "window/qt/EmbeddedImages.h"
 #include "window/qt/Form1.h"
+#include "window/qt/ProgramEnd.h"
 #include "window/qt/StartupEnvironment.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -27,7 +26,7 @@ void showFailure(QWidget& form, const QString& message)
 
 } // namespace
 
-int runVelquarin(QApplication& app, const DriveSerialLookup& lookup)
+int runForm1(QApplication& app, const DriveSerialLookup& lookup)
 {
     // Made before anything is shown: a failure here is one of starting, told
     // as the others are.
@@ -35,8 +34,7 @@ int runVelquarin(QApplication& app, const DriveSerialLookup& lookup)
     try {
         made.emplace(lookup);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "velquarin: cannot show the window: %s\n", error.what());
-        return form1::failureExitStatus;
+        return cannotShowTheWindow(error.what());
     }
     Form1& form = *made;
     // Queued: the box runs its own event loop, which must not start inside
@@ -52,13 +50,11 @@ int runVelquarin(QApplication& app, const DriveSerialLookup& lookup)
     return app.exec();
 }
 
-int startVelquarin(char* programName, const DriveSerialLookup& lookup)
+int runProgram(char* programName, const DriveSerialLookup& lookup)
 {
     preferXWaylandOnWayland();
-    if (const auto message = missingDisplayMessage()) {
-        std::fprintf(stderr, "%s\n", message->c_str());
-        return form1::failureExitStatus;
-    }
+    if (const auto reason = missingDisplayReason())
+        return cannotShowTheWindow(*reason);
     keepSessionBusFromBeingStarted();
     int argc = 1;
     char* argv[] = {programName, nullptr};
@@ -69,16 +65,14 @@ int startVelquarin(char* programName, const DriveSerialLookup& lookup)
     }
     QApplication::setApplicationName(QStringLiteral("velquarin"));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.tolbrena.velquarin"));
-    const int status = runVelquarin(*app, lookup);
+    const int status = runForm1(*app, lookup);
     // Natively on Wayland, putting Qt away may hang for good once a text field
     // has had the focus (Qt 6.4 and 6.8: its Wayland event thread waits for a
     // read that the main thread, waiting for that thread, never makes). With
     // the window closed nothing is left to put away: the program writes
     // nothing, and a Wayland clipboard goes with the program that owns it.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        endProcessNow(status);
     return status;
 }
 

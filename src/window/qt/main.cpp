@@ -4,5 +4,5 @@
 int main(int, char** argv)
 {
     // The command line is ignored, Qt's own options included.
-    return velquarin::startVelquarin(argv[0], velquarin::DriveSerialLookup(velquarin::linuxDriveServiceFactory()));
+    return velquarin::runProgram(argv[0], velquarin::DriveSerialLookup(velquarin::linuxDriveServiceFactory()));
 }

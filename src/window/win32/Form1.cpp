@@ -16,7 +16,8 @@ namespace velquarin::win32 {
 namespace {
 
 constexpr wchar_t windowClass[] = L"VelquarinForm1";
-constexpr UINT failureMessage = WM_APP + 1;
+// Posted by the Activate handler when it failed.
+constexpr UINT activateFailedMessage = WM_APP + 1;
 // WM_DPICHANGED, which Windows 8.1 and later send; the headers for Windows XP
 // do not know it.
 constexpr UINT dpiChangedMessage = 0x02E0;
@@ -405,7 +406,7 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam)
             break;
         selectAllOfFocusedField();
         return 0;
-    case failureMessage:
+    case activateFailedMessage:
         endWithFailure();
         return 0;
     case WM_DESTROY:
@@ -458,7 +459,7 @@ void Form1::runActivateHandler()
         // Shown once the activation is over: a modal box inside WM_ACTIVATE
         // would reactivate this window under its own handler.
         failure_ = std::current_exception();
-        PostMessageW(window_.get(), failureMessage, 0, 0);
+        PostMessageW(window_.get(), activateFailedMessage, 0, 0);
     }
 }
 

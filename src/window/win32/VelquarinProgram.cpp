@@ -25,7 +25,7 @@ int runMessageLoop(Form1& form)
 
 } // namespace
 
-int runVelquarin(HINSTANCE instance, Form1::Lookup lookup)
+int runProgram(HINSTANCE instance, Form1::Lookup lookup)
 {
     try {
         const com::ComApartment apartment;

@@ -7,6 +7,6 @@
 // Arguments are ignored.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    return velquarin::win32::runVelquarin(
+    return velquarin::win32::runProgram(
         instance, velquarin::DriveSerialLookup(velquarin::createFileSystemObjectService));
 }
