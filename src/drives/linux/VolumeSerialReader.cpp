@@ -1,0 +1,76 @@
+#include "drives/linux/VolumeSerialReader.h"
+
+#include "drives/linux/DriveKindRules.h"
+#include "drives/linux/FilesystemId.h"
+#include "drives/linux/FilesystemProbe.h"
+#include "drives/linux/SystemError.h"
+#include "drives/linux/VolumeIdentifier.h"
+
+#include <cerrno>
+#include <utility>
+
+namespace velquarin {
+
+VolumeSerialReader::VolumeSerialReader(std::filesystem::path dev, std::filesystem::path udev)
+    : dev_(std::move(dev))
+    , udevRoot_(std::move(udev))
+{
+}
+
+VolumeSerial VolumeSerialReader::serialOf(const LinuxVolume& volume)
+{
+    if (const auto serial = serialFromUdev(volume))
+        return {*serial, SerialSource::Udev};
+    const auto superblock = serialFromSuperblock(volume);
+    if (superblock.serial)
+        return {*superblock.serial, SerialSource::Superblock};
+    const auto noNumber = [&] { return superblock.readFailure.value_or(systemError(ENODATA, volume.mountPoint)); };
+    // Every FUSE filesystem's id is 0, and asking for it would ask a process
+    // that may never answer.
+    if (isFuseFilesystem(volume.fsType))
+        throw noNumber();
+    // statfs walks the mount point's path; a FUSE or network filesystem on it
+    // could keep it waiting for ever.
+    if (volume.mountPointBehindFuseOrNetwork)
+        throw systemError(EREMOTE, volume.mountPoint);
+    const auto id = filesystemIdOf(volume.mountPoint, volume.mount);
+    if (!id)
+        throw noNumber();
+    return {*id, SerialSource::FilesystemId};
+}
+
+std::optional<std::uint32_t> VolumeSerialReader::serialFromUdev(const LinuxVolume& volume)
+{
+    if (!volume.blockDevice)
+        return std::nullopt;
+    const auto recorded = udev().filesystemOf(volume.device);
+    if (!recorded)
+        return std::nullopt;
+    return serialFromIdentifier(recorded->type.empty() ? volume.fsType : recorded->type, recorded->uuid);
+}
+
+VolumeSerialReader::SuperblockSerial VolumeSerialReader::serialFromSuperblock(const LinuxVolume& volume) const
+{
+    if (!volume.blockDevice)
+        return {};
+    const auto node = deviceNodeOf(*volume.blockDevice);
+    if (node.empty())
+        return {};
+    const auto device = dev_ / node;
+    const auto probed = probeFilesystem(device);
+    if (probed.openError != 0)
+        return {std::nullopt, systemError(probed.openError, device)};
+    if (!probed.filesystem)
+        return {};
+    const auto& found = *probed.filesystem;
+    return {serialFromIdentifier(found.type.empty() ? volume.fsType : found.type, found.uuid), std::nullopt};
+}
+
+UdevDatabase& VolumeSerialReader::udev()
+{
+    if (!udev_)
+        udev_ = udevDatabaseAt(udevRoot_);
+    return *udev_;
+}
+
+} // namespace velquarin
