@@ -10,6 +10,16 @@
 #include <utility>
 
 namespace velquarin {
+namespace {
+
+// An identifier is judged by the type that came with it, else by the mount
+// table's.
+std::optional<std::uint32_t> serialIn(const FilesystemIdentifier& found, const LinuxVolume& volume)
+{
+    return serialFromIdentifier(found.type.empty() ? volume.fsType : found.type, found.uuid);
+}
+
+} // namespace
 
 VolumeSerialReader::VolumeSerialReader(std::filesystem::path dev, std::filesystem::path udev)
     : dev_(std::move(dev))
@@ -46,7 +56,7 @@ std::optional<std::uint32_t> VolumeSerialReader::serialFromUdev(const LinuxVolum
     const auto recorded = udev().filesystemOf(volume.device);
     if (!recorded)
         return std::nullopt;
-    return serialFromIdentifier(recorded->type.empty() ? volume.fsType : recorded->type, recorded->uuid);
+    return serialIn(*recorded, volume);
 }
 
 VolumeSerialReader::SuperblockSerial VolumeSerialReader::serialFromSuperblock(const LinuxVolume& volume) const
@@ -62,8 +72,7 @@ VolumeSerialReader::SuperblockSerial VolumeSerialReader::serialFromSuperblock(co
         return {std::nullopt, systemError(probed.openError, device)};
     if (!probed.filesystem)
         return {};
-    const auto& found = *probed.filesystem;
-    return {serialFromIdentifier(found.type.empty() ? volume.fsType : found.type, found.uuid), std::nullopt};
+    return {serialIn(*probed.filesystem, volume), std::nullopt};
 }
 
 UdevDatabase& VolumeSerialReader::udev()
