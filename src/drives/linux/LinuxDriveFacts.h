@@ -1,11 +1,16 @@
 #pragma once
 
-#include "drives/linux/VolumeSerial.h"
-
 #include <optional>
 #include <string>
 
 namespace velquarin {
+
+// Where a volume's serial number came from.
+enum class SerialSource {
+    Udev, // the identifier in udev's record of the device
+    Superblock, // the identifier libblkid read from the device
+    FilesystemId, // the kernel's filesystem id (statfs)
+};
 
 // What the Linux drive service knows of a lettered volume beyond the shared
 // interface: the mount table's view of it, and where the serial number last

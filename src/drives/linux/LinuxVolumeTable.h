@@ -1,12 +1,31 @@
 #pragma once
 
+#include "drives/DriveInfoService.h"
+#include "drives/linux/FilesystemId.h"
 #include "drives/linux/LinuxDriveService.h"
-#include "drives/linux/LinuxVolume.h"
+#include "drives/linux/SysfsBlockDevices.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace velquarin {
+
+// One lettered volume: a filesystem of the mount table, where it is reached.
+struct LinuxVolume {
+    std::string letter;
+    DriveKind kind = UnknownDrive;
+    std::string mountPoint;
+    std::string fsType;
+    std::string source; // the mount source, as the table gives it
+    dev_t device = 0; // the volume's: a btrfs subvolume's is its block device's
+    MountIdentity mount{}; // the mount it is reached at
+    std::optional<BlockDevice> blockDevice;
+    // Whether the path to mountPoint crosses a FUSE or network mount.
+    bool mountPointBehindFuseOrNetwork = false;
+};
 
 // The lettered volumes of one reading of the mount table, in letter order: "C"
 // for the volume at "/", then "D" to "Z" for the others, fixed first, then

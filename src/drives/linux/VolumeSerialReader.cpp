@@ -19,6 +19,27 @@ std::optional<std::uint32_t> serialIn(const FilesystemIdentifier& found, const L
     return serialFromIdentifier(found.type.empty() ? volume.fsType : found.type, found.uuid);
 }
 
+struct SuperblockSerial {
+    std::optional<std::uint32_t> serial;
+    std::optional<DriveServiceError> readFailure;
+};
+
+SuperblockSerial serialFromSuperblock(const std::filesystem::path& dev, const LinuxVolume& volume)
+{
+    if (!volume.blockDevice)
+        return {};
+    const auto node = deviceNodeOf(*volume.blockDevice);
+    if (node.empty())
+        return {};
+    const auto device = dev / node;
+    const auto probed = probeFilesystem(device);
+    if (probed.openError != 0)
+        return {std::nullopt, systemError(probed.openError, device)};
+    if (!probed.filesystem)
+        return {};
+    return {serialIn(*probed.filesystem, volume), std::nullopt};
+}
+
 } // namespace
 
 VolumeSerialReader::VolumeSerialReader(std::filesystem::path dev, std::filesystem::path udev)
@@ -31,7 +52,7 @@ VolumeSerial VolumeSerialReader::serialOf(const LinuxVolume& volume)
 {
     if (const auto serial = serialFromUdev(volume))
         return {*serial, SerialSource::Udev};
-    const auto superblock = serialFromSuperblock(volume);
+    const auto superblock = serialFromSuperblock(dev_, volume);
     if (superblock.serial)
         return {*superblock.serial, SerialSource::Superblock};
     const auto noNumber = [&] { return superblock.readFailure.value_or(systemError(ENODATA, volume.mountPoint)); };
@@ -53,33 +74,12 @@ std::optional<std::uint32_t> VolumeSerialReader::serialFromUdev(const LinuxVolum
 {
     if (!volume.blockDevice)
         return std::nullopt;
-    const auto recorded = udev().filesystemOf(volume.device);
+    if (!udev_)
+        udev_ = udevDatabaseAt(udevRoot_);
+    const auto recorded = udev_->filesystemOf(volume.device);
     if (!recorded)
         return std::nullopt;
     return serialIn(*recorded, volume);
-}
-
-VolumeSerialReader::SuperblockSerial VolumeSerialReader::serialFromSuperblock(const LinuxVolume& volume) const
-{
-    if (!volume.blockDevice)
-        return {};
-    const auto node = deviceNodeOf(*volume.blockDevice);
-    if (node.empty())
-        return {};
-    const auto device = dev_ / node;
-    const auto probed = probeFilesystem(device);
-    if (probed.openError != 0)
-        return {std::nullopt, systemError(probed.openError, device)};
-    if (!probed.filesystem)
-        return {};
-    return {serialIn(*probed.filesystem, volume), std::nullopt};
-}
-
-UdevDatabase& VolumeSerialReader::udev()
-{
-    if (!udev_)
-        udev_ = udevDatabaseAt(udevRoot_);
-    return *udev_;
 }
 
 } // namespace velquarin

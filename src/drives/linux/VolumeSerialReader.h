@@ -1,9 +1,8 @@
 #pragma once
 
-#include "drives/DriveServiceError.h"
-#include "drives/linux/LinuxVolume.h"
+#include "drives/linux/LinuxDriveFacts.h"
+#include "drives/linux/LinuxVolumeTable.h"
 #include "drives/linux/UdevDatabase.h"
-#include "drives/linux/VolumeSerial.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +10,13 @@
 #include <optional>
 
 namespace velquarin {
+
+// A volume's serial number, as the volume gives it (Windows shows it as a
+// signed number, negative at 2^31 and above), and where it came from.
+struct VolumeSerial {
+    std::uint32_t number;
+    SerialSource source;
+};
 
 // Reads lettered volumes' serial numbers, each from the volume's own
 // identifier. The only part of the service that touches a device or a
@@ -33,14 +39,7 @@ public:
     VolumeSerial serialOf(const LinuxVolume& volume);
 
 private:
-    struct SuperblockSerial {
-        std::optional<std::uint32_t> serial;
-        std::optional<DriveServiceError> readFailure;
-    };
-
     std::optional<std::uint32_t> serialFromUdev(const LinuxVolume& volume);
-    SuperblockSerial serialFromSuperblock(const LinuxVolume& volume) const;
-    UdevDatabase& udev();
 
     std::filesystem::path dev_;
     std::filesystem::path udevRoot_;
