@@ -2,6 +2,7 @@
 
 #include "drives/linux/DriveKindRules.h"
 #include "drives/linux/MountTable.h"
+#include "drives/linux/NameLists.h"
 #include "drives/linux/ReachableMounts.h"
 #include "drives/linux/RootFilesystem.h"
 #include "drives/linux/TextArena.h"
@@ -134,15 +135,11 @@ void walkMountTable(const std::filesystem::path& mountinfo, SysfsBlockDevices& d
     });
 }
 
-bool isBootMountPoint(std::string_view target)
-{
-    return target == "/boot" || target == "/boot/efi" || target == "/efi";
-}
-
 // Spelt out only where it is short enough to be one.
 bool isBootMountPoint(const ReachableMounts& reach, std::size_t mount)
 {
-    return reach.targetLength(mount) <= std::string_view("/boot/efi").size() && isBootMountPoint(reach.target(mount));
+    return reach.targetLength(mount) <= std::string_view("/boot/efi").size()
+        && isOneOf(reach.target(mount), {"/boot", "/boot/efi", "/efi"});
 }
 
 std::size_t letterRank(DriveKind kind)
