@@ -15,9 +15,9 @@
 
 namespace {
 
-velquarin::UdevFilesystem expectedFilesystem(const std::string& record)
+velquarin::FilesystemIdentifier expectedFilesystem(const std::string& record)
 {
-    velquarin::UdevFilesystem found;
+    velquarin::FilesystemIdentifier found;
     std::istringstream lines(record);
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("E:ID_FS_TYPE=", 0) == 0)

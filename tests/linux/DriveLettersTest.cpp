@@ -3,6 +3,7 @@
 #include "drives/DriveServiceError.h"
 #include "drives/linux/LinuxDriveService.h"
 #include "drives/linux/LinuxVolumeTable.h"
+#include "drives/linux/VolumeSerialReader.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -362,7 +363,8 @@ TEST(DriveLetters, WithoutAMountAtTheRootCIsTheFilesystemThatHoldsIt)
     EXPECT_EQ(c.mountPoint, root.string());
     EXPECT_EQ(c.fsType + " " + c.source, "ext4 /dev/sdz9") << "as the table has the volume elsewhere";
     EXPECT_EQ(table.volumes()[1].letter + table.volumes()[1].mountPoint, "D/data");
-    EXPECT_EQ(table.serialOf(c).number, static_cast<std::uint32_t>(filesystemIdOf(root)));
+    EXPECT_EQ(VolumeSerialReader(tree.roots().dev, tree.roots().udev).serialOf(c).number,
+        static_cast<std::uint32_t>(filesystemIdOf(root)));
 
     // With no other mount of it, and even with no table entry at all, C is
     // still there.

@@ -3,6 +3,7 @@
 #include "drives/DriveServiceError.h"
 #include "drives/linux/LinuxDriveService.h"
 #include "drives/linux/LinuxVolumeTable.h"
+#include "drives/linux/VolumeSerialReader.h"
 
 #include <cerrno>
 #include <climits>
@@ -117,8 +118,9 @@ TEST_F(SourceOrder, SuperblockTypeJudgesItsOwnIdentifier)
 TEST_F(SourceOrder, TheSerialSaysWhichSourceGaveIt)
 {
     const auto serialOfD = [&] {
-        LinuxVolumeTable table(tree.roots());
-        return table.serialOf(*table.volumeLettered("D"));
+        const LinuxVolumeTable table(tree.roots());
+        VolumeSerialReader serials(tree.roots().dev, tree.roots().udev);
+        return serials.serialOf(*table.volumeLettered("D"));
     };
     EXPECT_EQ(serialOfD().source, SerialSource::FilesystemId);
     tree.makeVfatImage("sda1", "1234ABCD");

@@ -43,7 +43,7 @@ DeviceProbe probeFilesystem(const std::filesystem::path& device)
     blkid_probe_set_superblocks_flags(probe.get(), BLKID_SUBLKS_TYPE | BLKID_SUBLKS_UUID);
     if (blkid_do_safeprobe(probe.get()) != 0)
         return {};
-    ProbedFilesystem found{valueOf(probe.get(), "TYPE"), valueOf(probe.get(), "UUID")};
+    FilesystemIdentifier found{valueOf(probe.get(), "TYPE"), valueOf(probe.get(), "UUID")};
     if (found.type.empty() && found.uuid.empty())
         return {};
     return {std::move(found), 0};

@@ -1,24 +1,17 @@
 #pragma once
 
+#include "drives/linux/VolumeIdentifier.h"
+
 #include <filesystem>
 #include <optional>
-#include <string>
 
 namespace velquarin {
-
-// A filesystem's type and identifier as libblkid reads them from its device;
-// the identifier is empty where the filesystem has none (a FAT volume whose
-// volume ID is zero).
-struct ProbedFilesystem {
-    std::string type; // TYPE
-    std::string uuid; // UUID
-};
 
 // What probing a device found: its filesystem, or nothing, and then the
 // errno value of opening the device where that failed (no permission, no
 // such node, no medium), else 0.
 struct DeviceProbe {
-    std::optional<ProbedFilesystem> filesystem;
+    std::optional<FilesystemIdentifier> filesystem;
     int openError = 0;
 };
 

@@ -2,49 +2,73 @@
 
 #include "drives/linux/LinuxVolumeTable.h"
 #include "drives/linux/SystemError.h"
+#include "drives/linux/VolumeSerialReader.h"
 
 #include <cctype>
 #include <cerrno>
+#include <unordered_map>
 #include <utility>
 
 namespace velquarin {
+
+// One reading of the mount table, which the service and every drive object
+// from it share, with the reader of its volumes' serial numbers and, for
+// factsOf, where the number last read of each volume came from.
+struct MountTableReading {
+    explicit MountTableReading(const LinuxSystemRoots& roots)
+        : table(roots)
+        , serials(roots.dev, roots.udev)
+    {
+    }
+
+    LinuxVolumeTable table;
+    VolumeSerialReader serials;
+    std::unordered_map<const LinuxVolume*, SerialSource> lastSources;
+};
+
 namespace {
 
-// A drive object shares the reading of the mount table it came from.
 class LinuxDrive final : public Drive {
 public:
-    LinuxDrive(std::shared_ptr<LinuxVolumeTable> table, const LinuxVolume& volume)
-        : table_(std::move(table))
+    LinuxDrive(std::shared_ptr<MountTableReading> reading, const LinuxVolume& volume)
+        : reading_(std::move(reading))
         , volume_(volume)
     {
     }
 
     std::int32_t DriveType() override { return volume_.kind; }
     std::string DriveLetter() override { return volume_.letter; }
-    std::int32_t SerialNumber() override { return table_->serialNumberOf(volume_); }
+
+    // As Windows reports it: two's complement, negative at 2^31 and above.
+    std::int32_t SerialNumber() override
+    {
+        const auto serial = reading_->serials.serialOf(volume_);
+        reading_->lastSources[&volume_] = serial.source;
+        return static_cast<std::int32_t>(serial.number);
+    }
 
 private:
-    std::shared_ptr<LinuxVolumeTable> table_;
+    std::shared_ptr<MountTableReading> reading_;
     const LinuxVolume& volume_;
 };
 
 class LinuxDriveCollection final : public DriveCollection {
 public:
-    explicit LinuxDriveCollection(std::shared_ptr<LinuxVolumeTable> table)
-        : table_(std::move(table))
+    explicit LinuxDriveCollection(std::shared_ptr<MountTableReading> reading)
+        : reading_(std::move(reading))
     {
     }
 
     std::unique_ptr<Drive> next() override
     {
-        const auto& volumes = table_->volumes();
+        const auto& volumes = reading_->table.volumes();
         if (next_ >= volumes.size())
             return nullptr;
-        return std::make_unique<LinuxDrive>(table_, volumes[next_++]);
+        return std::make_unique<LinuxDrive>(reading_, volumes[next_++]);
     }
 
 private:
-    std::shared_ptr<LinuxVolumeTable> table_;
+    std::shared_ptr<MountTableReading> reading_;
     std::size_t next_ = 0;
 };
 
@@ -70,35 +94,38 @@ LinuxDriveService::LinuxDriveService(LinuxSystemRoots roots)
 
 LinuxDriveService::~LinuxDriveService() = default;
 
-const std::shared_ptr<LinuxVolumeTable>& LinuxDriveService::volumes()
+const std::shared_ptr<MountTableReading>& LinuxDriveService::reading()
 {
-    if (!volumes_)
-        volumes_ = std::make_shared<LinuxVolumeTable>(roots_);
-    return volumes_;
+    if (!reading_)
+        reading_ = std::make_shared<MountTableReading>(roots_);
+    return reading_;
 }
 
 std::unique_ptr<DriveCollection> LinuxDriveService::Drives()
 {
-    return std::make_unique<LinuxDriveCollection>(volumes());
+    return std::make_unique<LinuxDriveCollection>(reading());
 }
 
 std::unique_ptr<Drive> LinuxDriveService::GetDrive(const std::string& letter)
 {
-    const auto& table = volumes();
+    const auto& read = reading();
     const auto name = letterOf(letter);
-    const LinuxVolume* volume = name.empty() ? nullptr : table->volumeLettered(name);
+    const LinuxVolume* volume = name.empty() ? nullptr : read->table.volumeLettered(name);
     if (!volume)
         throw systemError(ENODEV);
-    return std::make_unique<LinuxDrive>(table, *volume);
+    return std::make_unique<LinuxDrive>(read, *volume);
 }
 
 std::optional<LinuxDriveFacts> LinuxDriveService::factsOf(const std::string& letter)
 {
-    const auto& table = volumes();
-    const LinuxVolume* volume = table->volumeLettered(letter);
+    const auto& read = reading();
+    const LinuxVolume* volume = read->table.volumeLettered(letter);
     if (!volume)
         return std::nullopt;
-    return LinuxDriveFacts{volume->mountPoint, volume->fsType, volume->source, table->lastSerialSource(*volume)};
+    std::optional<SerialSource> serialSource;
+    if (const auto last = read->lastSources.find(volume); last != read->lastSources.end())
+        serialSource = last->second;
+    return LinuxDriveFacts{volume->mountPoint, volume->fsType, volume->source, serialSource};
 }
 
 DriveInfoServiceFactory linuxDriveServiceFactory(LinuxSystemRoots roots)

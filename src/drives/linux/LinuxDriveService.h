@@ -22,7 +22,7 @@ struct LinuxSystemRoots {
     std::filesystem::path root{"/"};
 };
 
-class LinuxVolumeTable;
+struct MountTableReading;
 
 // The drive service on Linux: the volumes of the process's mount table, lettered
 // "C" (the volume at "/") and then "D" to "Z" by kind. One service object reads
@@ -41,10 +41,10 @@ public:
     std::optional<LinuxDriveFacts> factsOf(const std::string& letter);
 
 private:
-    const std::shared_ptr<LinuxVolumeTable>& volumes();
+    const std::shared_ptr<MountTableReading>& reading();
 
     LinuxSystemRoots roots_;
-    std::shared_ptr<LinuxVolumeTable> volumes_;
+    std::shared_ptr<MountTableReading> reading_;
 };
 
 // Creates a new LinuxDriveService over the given roots at every call.

@@ -1,18 +1,14 @@
 #include "drives/linux/LinuxVolumeTable.h"
 
 #include "drives/linux/DriveKindRules.h"
-#include "drives/linux/FilesystemId.h"
-#include "drives/linux/FilesystemProbe.h"
 #include "drives/linux/MountTable.h"
+#include "drives/linux/NameLists.h"
 #include "drives/linux/ReachableMounts.h"
 #include "drives/linux/RootFilesystem.h"
-#include "drives/linux/SystemError.h"
 #include "drives/linux/TextArena.h"
-#include "drives/linux/VolumeIdentifier.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <deque>
 #include <sys/sysmacros.h>
 #include <unordered_map>
@@ -139,15 +135,11 @@ void walkMountTable(const std::filesystem::path& mountinfo, SysfsBlockDevices& d
     });
 }
 
-bool isBootMountPoint(std::string_view target)
-{
-    return target == "/boot" || target == "/boot/efi" || target == "/efi";
-}
-
 // Spelt out only where it is short enough to be one.
 bool isBootMountPoint(const ReachableMounts& reach, std::size_t mount)
 {
-    return reach.targetLength(mount) <= std::string_view("/boot/efi").size() && isBootMountPoint(reach.target(mount));
+    return reach.targetLength(mount) <= std::string_view("/boot/efi").size()
+        && isOneOf(reach.target(mount), {"/boot", "/boot/efi", "/efi"});
 }
 
 std::size_t letterRank(DriveKind kind)
@@ -290,14 +282,12 @@ std::vector<LinuxVolume> letteredVolumes(MountWalk& walk, SysfsBlockDevices& dev
 
 } // namespace
 
-LinuxVolumeTable::LinuxVolumeTable(LinuxSystemRoots roots)
-    : roots_(std::move(roots))
+LinuxVolumeTable::LinuxVolumeTable(const LinuxSystemRoots& roots)
 {
-    SysfsBlockDevices devices(roots_.sys);
+    SysfsBlockDevices devices(roots.sys);
     MountWalk walk;
-    walkMountTable(roots_.proc / "self/mountinfo", devices, walk);
-    volumes_ = letteredVolumes(walk, devices, roots_.root);
-    serialSources_.resize(volumes_.size());
+    walkMountTable(roots.proc / "self/mountinfo", devices, walk);
+    volumes_ = letteredVolumes(walk, devices, roots.root);
 }
 
 const LinuxVolume* LinuxVolumeTable::volumeLettered(std::string_view letter) const
@@ -305,80 +295,6 @@ const LinuxVolume* LinuxVolumeTable::volumeLettered(std::string_view letter) con
     const auto found = std::find_if(
         volumes_.begin(), volumes_.end(), [letter](const LinuxVolume& volume) { return volume.letter == letter; });
     return found == volumes_.end() ? nullptr : &*found;
-}
-
-VolumeSerial LinuxVolumeTable::serialOf(const LinuxVolume& volume)
-{
-    if (const auto serial = serialFromUdev(volume))
-        return {*serial, SerialSource::Udev};
-    const auto superblock = serialFromSuperblock(volume);
-    if (superblock.serial)
-        return {*superblock.serial, SerialSource::Superblock};
-    const auto noNumber = [&] { return superblock.readFailure.value_or(systemError(ENODATA, volume.mountPoint)); };
-    // Every FUSE filesystem's id is 0, and asking for it would ask a process
-    // that may never answer.
-    if (isFuseFilesystem(volume.fsType))
-        throw noNumber();
-    // statfs walks the mount point's path; a FUSE or network filesystem on it
-    // could keep it waiting for ever.
-    if (volume.mountPointBehindFuseOrNetwork)
-        throw systemError(EREMOTE, volume.mountPoint);
-    const auto id = filesystemIdOf(volume.mountPoint, volume.mount);
-    if (!id)
-        throw noNumber();
-    return {*id, SerialSource::FilesystemId};
-}
-
-std::int32_t LinuxVolumeTable::serialNumberOf(const LinuxVolume& volume)
-{
-    const auto serial = serialOf(volume);
-    serialSources_[indexOf(volume)] = serial.source;
-    return static_cast<std::int32_t>(serial.number);
-}
-
-std::optional<SerialSource> LinuxVolumeTable::lastSerialSource(const LinuxVolume& volume) const
-{
-    return serialSources_[indexOf(volume)];
-}
-
-std::size_t LinuxVolumeTable::indexOf(const LinuxVolume& volume) const
-{
-    // Every volume handed out is one of this reading's.
-    return static_cast<std::size_t>(&volume - volumes_.data());
-}
-
-std::optional<std::uint32_t> LinuxVolumeTable::serialFromUdev(const LinuxVolume& volume)
-{
-    if (!volume.blockDevice)
-        return std::nullopt;
-    const auto recorded = udev().filesystemOf(volume.device);
-    if (!recorded)
-        return std::nullopt;
-    return serialFromIdentifier(recorded->type.empty() ? volume.fsType : recorded->type, recorded->uuid);
-}
-
-LinuxVolumeTable::SuperblockSerial LinuxVolumeTable::serialFromSuperblock(const LinuxVolume& volume) const
-{
-    if (!volume.blockDevice)
-        return {};
-    const auto node = deviceNodeOf(*volume.blockDevice);
-    if (node.empty())
-        return {};
-    const auto device = roots_.dev / node;
-    const auto probed = probeFilesystem(device);
-    if (probed.openError != 0)
-        return {std::nullopt, systemError(probed.openError, device)};
-    if (!probed.filesystem)
-        return {};
-    const auto& found = *probed.filesystem;
-    return {serialFromIdentifier(found.type.empty() ? volume.fsType : found.type, found.uuid), std::nullopt};
-}
-
-UdevDatabase& LinuxVolumeTable::udev()
-{
-    if (!udev_)
-        udev_ = udevDatabaseAt(roots_.udev);
-    return *udev_;
 }
 
 } // namespace velquarin

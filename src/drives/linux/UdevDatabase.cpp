@@ -30,7 +30,7 @@ std::string propertyOf(udev_device* device, const char* key)
     return value ? std::string(value) : std::string();
 }
 
-std::optional<UdevFilesystem> filesystemFrom(UdevFilesystem found)
+std::optional<FilesystemIdentifier> filesystemFrom(FilesystemIdentifier found)
 {
     if (found.type.empty() && found.uuid.empty())
         return std::nullopt;
@@ -46,7 +46,7 @@ public:
             throw systemError(errno != 0 ? errno : ENOMEM);
     }
 
-    std::optional<UdevFilesystem> filesystemOf(dev_t device) override
+    std::optional<FilesystemIdentifier> filesystemOf(dev_t device) override
     {
         const std::unique_ptr<udev_device, ReleaseUdevDevice> found(
             udev_device_new_from_devnum(context_.get(), 'b', device));
@@ -66,7 +66,7 @@ public:
     {
     }
 
-    std::optional<UdevFilesystem> filesystemOf(dev_t device) override
+    std::optional<FilesystemIdentifier> filesystemOf(dev_t device) override
     {
         std::string name = "b";
         name += deviceNumberText(device);
@@ -97,11 +97,11 @@ std::unique_ptr<UdevDatabase> udevDatabaseAt(const fs::path& root)
     return std::make_unique<UdevDatabaseFiles>(root);
 }
 
-UdevFilesystem udevFilesystemInRecord(std::string_view record)
+FilesystemIdentifier udevFilesystemInRecord(std::string_view record)
 {
     static constexpr std::string_view typeLine = "E:ID_FS_TYPE=";
     static constexpr std::string_view uuidLine = "E:ID_FS_UUID=";
-    UdevFilesystem found;
+    FilesystemIdentifier found;
     while (!record.empty()) {
         const auto line = takeLine(record);
         if (line.starts_with(typeLine))

@@ -1,21 +1,14 @@
 #pragma once
 
+#include "drives/linux/VolumeIdentifier.h"
+
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <sys/types.h>
 
 namespace velquarin {
-
-// The filesystem udev recorded for a block device; either text may be empty.
-struct UdevFilesystem {
-    std::string type; // ID_FS_TYPE
-    std::string uuid; // ID_FS_UUID
-
-    friend bool operator==(const UdevFilesystem&, const UdevFilesystem&) = default;
-};
 
 // udev's knowledge of block devices, readable without privileges.
 class UdevDatabase {
@@ -23,7 +16,7 @@ public:
     virtual ~UdevDatabase() = default;
 
     // Nothing when udev knows no such device or no filesystem on it.
-    virtual std::optional<UdevFilesystem> filesystemOf(dev_t device) = 0;
+    virtual std::optional<FilesystemIdentifier> filesystemOf(dev_t device) = 0;
 };
 
 // udev's database under root: for the system's own (/run/udev, however
@@ -38,6 +31,6 @@ bool isSystemUdevRoot(const std::filesystem::path& root);
 // The filesystem in the text of one udev database record (lines "E:KEY=VALUE"
 // among others), read in one pass; where a key repeats, the last one counts,
 // as for libudev.
-UdevFilesystem udevFilesystemInRecord(std::string_view record);
+FilesystemIdentifier udevFilesystemInRecord(std::string_view record);
 
 } // namespace velquarin

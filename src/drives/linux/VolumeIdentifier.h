@@ -2,9 +2,20 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace velquarin {
+
+// A filesystem's type and identifier, as udev records them and libblkid reads
+// them from the device; either may be empty (a FAT volume whose volume ID is
+// zero has no identifier).
+struct FilesystemIdentifier {
+    std::string type; // ID_FS_TYPE, TYPE
+    std::string uuid; // ID_FS_UUID, UUID
+
+    friend bool operator==(const FilesystemIdentifier&, const FilesystemIdentifier&) = default;
+};
 
 // The volume serial number carried by a filesystem identifier, judged by the
 // filesystem type that came with it:
