@@ -12,7 +12,7 @@
 #include <set>
 #include <unistd.h>
 
-namespace velquarin::testing {
+namespace velquarin::test {
 namespace {
 
 void expectServiceError(const std::function<void()>& call, int number, const std::string& description)
@@ -104,9 +104,9 @@ TEST(LinuxDriveService, OneServiceObjectReadsTheTableOnce)
     const auto drives = first.Drives();
 
     tree.writeMountTable({mountLine(1, "8:1", "/", "ext4", "/dev/sda1")});
-    EXPECT_EQ(first.GetDrive("E")->DriveType(), 4) << "the first reading still answers";
+    EXPECT_EQ(first.GetDrive("E")->DriveType(), OpticalDrive) << "the first reading still answers";
     LinuxDriveService second(tree.roots());
-    EXPECT_EQ(lettersAndKinds(second), (std::vector<std::pair<std::string, int>>{{"C", 2}}));
+    EXPECT_EQ(lettersAndKinds(second), (std::vector<std::pair<std::string, int>>{{"C", FixedDrive}}));
 
     std::filesystem::remove(tree.base() / "proc/self/mountinfo");
     int listed = 0;
@@ -160,13 +160,13 @@ TEST(LinuxDriveService, HostileTableNeverCrashes)
     LinuxDriveService service(tree.roots());
     const auto listing = lettersAndKinds(service);
     ASSERT_EQ(listing.size(), 24u);
-    EXPECT_EQ(listing[0], (std::pair<std::string, int>{"C", 2}));
-    EXPECT_EQ(listing[1], (std::pair<std::string, int>{"D", 2})) << "the very long line is read";
+    EXPECT_EQ(listing[0], (std::pair<std::string, int>{"C", FixedDrive}));
+    EXPECT_EQ(listing[1], (std::pair<std::string, int>{"D", FixedDrive})) << "the very long line is read";
     std::set<std::string> letters;
     for (const auto& [letter, kind] : listing) {
         letters.insert(letter);
         if (letter > "D") {
-            EXPECT_EQ(kind, 0) << letter;
+            EXPECT_EQ(kind, UnknownDrive) << letter;
         }
     }
     EXPECT_EQ(letters.size(), listing.size());
@@ -262,4 +262,4 @@ TEST(LinuxDriveService, RealSystemWithoutProcReachesTheCaller)
 }
 
 } // namespace
-} // namespace velquarin::testing
+} // namespace velquarin::test

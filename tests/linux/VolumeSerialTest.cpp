@@ -9,7 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-namespace velquarin::testing {
+namespace velquarin::test {
 namespace {
 
 constexpr const char* ext4Uuid = "d1b6f0a2-1c3e-4f5a-9b7c-0123456789ab";
@@ -246,4 +246,4 @@ TEST(VolumeSerial, AFuseVolumeWithoutIdentifierHasNoNumber)
 }
 
 } // namespace
-} // namespace velquarin::testing
+} // namespace velquarin::test

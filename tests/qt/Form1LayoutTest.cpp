@@ -1,4 +1,3 @@
-#include "FakeDrives.h"
 #include "GrabChecks.h"
 #include "WindowTestSupport.h"
 
@@ -51,13 +50,12 @@ const std::vector<ControlPlace> places{
 class Form1Layout : public testing::Test {
 protected:
     Form1Layout()
-        : form(drives.lookup())
+        : form([] { return SerialPair{1234, 5678}; })
     {
     }
 
     QWidget* control(const char* name) const { return form.findChild<QWidget*>(name); }
 
-    test::FakeDrives drives{{{FixedDrive, "C", 1234}, {FixedDrive, "D", 5678}}};
     Form1 form;
 };
 

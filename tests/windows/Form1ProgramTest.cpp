@@ -183,7 +183,7 @@ struct CountingLookup {
     SerialPair serials;
     int calls = 0;
 
-    Form1::Lookup lookup()
+    SerialLookup lookup()
     {
         return [this] {
             ++calls;

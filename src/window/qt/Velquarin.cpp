@@ -27,7 +27,7 @@ void showFailure(QWidget& form, const QString& message)
 
 } // namespace
 
-int runVelquarin(QApplication& app, const DriveSerialLookup& lookup)
+int runVelquarin(QApplication& app, const SerialLookup& lookup)
 {
     // Made before anything is shown: a failure here is one of starting, told
     // as the others are.
@@ -52,7 +52,7 @@ int runVelquarin(QApplication& app, const DriveSerialLookup& lookup)
     return app.exec();
 }
 
-int startVelquarin(char* programName, const DriveSerialLookup& lookup)
+int startVelquarin(char* programName, const SerialLookup& lookup)
 {
     preferXWaylandOnWayland();
     if (const auto message = missingDisplayMessage()) {

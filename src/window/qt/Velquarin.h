@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drives/DriveSerialLookup.h"
+#include "drives/SerialValue.h"
 
 class QApplication;
 
@@ -10,7 +10,7 @@ namespace velquarin {
 // or until the message box for a failed lookup is dismissed (exit status 1).
 // Where Form1 cannot be made (its photograph does not decode), it prints one
 // line on standard error and ends with status 1 without showing anything.
-int runVelquarin(QApplication& app, const DriveSerialLookup& lookup);
+int runVelquarin(QApplication& app, const SerialLookup& lookup);
 
 // The whole program, as main() runs it: settles the session for Qt
 // (StartupEnvironment.h), ending with status 1 and one line on standard error
@@ -18,6 +18,6 @@ int runVelquarin(QApplication& app, const DriveSerialLookup& lookup);
 // program's name for a command line, so that no argument, not even one of
 // Qt's own, changes what it does; and runs it. Natively on Wayland it ends the
 // process as soon as the program is done, without putting Qt away.
-int startVelquarin(char* programName, const DriveSerialLookup& lookup);
+int startVelquarin(char* programName, const SerialLookup& lookup);
 
 } // namespace velquarin

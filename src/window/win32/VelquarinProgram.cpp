@@ -25,7 +25,7 @@ int runMessageLoop(Form1& form)
 
 } // namespace
 
-int runVelquarin(HINSTANCE instance, Form1::Lookup lookup)
+int runVelquarin(HINSTANCE instance, SerialLookup lookup)
 {
     try {
         const com::ComApartment apartment;
