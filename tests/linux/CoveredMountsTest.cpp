@@ -49,6 +49,11 @@ struct CoverCase {
     std::vector<Lettered> drives;
 };
 
+void PrintTo(const CoverCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class CoveredMounts : public ::testing::TestWithParam<CoverCase> {};
 
 TEST_P(CoveredMounts, AVolumeIsReachedOnlyWhereNoMountCoversIt)
@@ -149,6 +154,11 @@ struct SourceCase {
     int kind;
 };
 
+void PrintTo(const SourceCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class CallerChosenSources : public ::testing::TestWithParam<SourceCase> {};
 
 TEST_P(CallerChosenSources, NameTheirDeviceOnlyWhereTheFilesystemSitsOnIt)
@@ -173,6 +183,11 @@ struct CrossingCase {
     const char* parentType;
     bool refused;
 };
+
+void PrintTo(const CrossingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class FilesystemIdPath : public ::testing::TestWithParam<CrossingCase> {};
 

@@ -5,6 +5,7 @@
 #include "drives/linux/LinuxVolumeTable.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -168,6 +169,11 @@ struct RootCase {
     int kind;
 };
 
+void PrintTo(const RootCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class RootVolumeKind : public ::testing::TestWithParam<RootCase> {};
 
 TEST_P(RootVolumeKind, RootIsAlwaysCWithItsKind)
@@ -206,6 +212,11 @@ struct FilesystemCase {
     const char* fsType;
     bool lettered;
 };
+
+void PrintTo(const FilesystemCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class SystemFilesystem : public ::testing::TestWithParam<FilesystemCase> {};
 

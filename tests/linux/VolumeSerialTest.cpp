@@ -8,6 +8,7 @@
 #include <climits>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace velquarin::test {
 namespace {
@@ -26,6 +27,11 @@ struct UdevCase {
     const char* mountType;
     std::int32_t serial;
 };
+
+void PrintTo(const UdevCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class SerialFromUdev : public ::testing::TestWithParam<UdevCase> {};
 
