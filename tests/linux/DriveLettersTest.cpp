@@ -243,6 +243,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, SystemFilesystem,
         FilesystemCase{"squashfs", "squashfs", true}, FilesystemCase{"nfs4", "nfs4", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A loop device is a file mounted as a disk: an optical disc's image (ISO
+// 9660 or UDF) is an optical drive, any other image a removable one.
+struct LoopImageCase {
+    const char* name;
+    const char* fsType;
+    int kind;
+};
+
+void PrintTo(const LoopImageCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LoopImageKind : public ::testing::TestWithParam<LoopImageCase> {};
+
+TEST_P(LoopImageKind, IsOpticalOnlyForADiscsFilesystem)
+{
+    FixtureTree tree;
+    tree.addDisk("vda", 254, 0);
+    tree.addDisk("loop3", 7, 3);
+    tree.writeMountTable({mountLine(1, "254:0", "/", "ext4", "/dev/vda"),
+        mountLine(2, "7:3", "/media/user/image", GetParam().fsType, "/dev/loop3")});
+    EXPECT_EQ(listingOf(tree), (Listing{{"C", FixedDrive}, {"D", GetParam().kind}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoopImageKind,
+    ::testing::Values(LoopImageCase{"iso9660", "iso9660", OpticalDrive}, LoopImageCase{"udf", "udf", OpticalDrive},
+        LoopImageCase{"squashfs", "squashfs", RemovableDrive}, LoopImageCase{"ext4", "ext4", RemovableDrive},
+        LoopImageCase{"vfat", "vfat", RemovableDrive}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(DriveLetters, BootPartitionsGetNoLetter)
 {
     FixtureTree tree;
