@@ -23,7 +23,7 @@ namespace {
 using velquarin::DriveSerialLookup;
 using velquarin::linuxDriveServiceFactory;
 using velquarin::LinuxSystemRoots;
-using velquarin::bench::BenchSystem;
+using velquarin::test::FixtureTree;
 
 std::size_t readWhole(const char* file)
 {
@@ -54,7 +54,7 @@ struct Table {
     std::string label;
     std::string file;
     LinuxSystemRoots roots;
-    std::shared_ptr<BenchSystem> system;
+    std::shared_ptr<FixtureTree> system;
 };
 
 void registerTable(const Table& table)
@@ -76,8 +76,9 @@ void registerTable(const Table& table)
 
 Table generatedTable(std::size_t entries)
 {
-    auto system = std::make_shared<BenchSystem>();
-    system->useTable(velquarin::bench::generatedMountTable(entries));
+    auto system = std::make_shared<FixtureTree>();
+    velquarin::bench::addRootDisk(*system);
+    system->writeMountTableText(velquarin::bench::generatedMountTable(entries));
     const auto roots = system->roots();
     return {std::to_string(entries), (roots.proc / "self/mountinfo").string(), roots, system};
 }
@@ -86,8 +87,9 @@ Table fileTable(const std::string& file)
 {
     if (file == "/proc/self/mountinfo")
         return {file, file, LinuxSystemRoots{}, nullptr};
-    auto system = std::make_shared<BenchSystem>();
-    system->useTableFile(file);
+    auto system = std::make_shared<FixtureTree>();
+    velquarin::bench::addRootDisk(*system);
+    velquarin::bench::linkMountTable(*system, file);
     return {file, file, system->roots(), system};
 }
 

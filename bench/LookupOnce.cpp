@@ -14,8 +14,9 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        const velquarin::bench::BenchSystem system;
-        system.useTableFile(argv[1]);
+        const velquarin::test::FixtureTree system;
+        velquarin::bench::addRootDisk(system);
+        velquarin::bench::linkMountTable(system, argv[1]);
         const auto serials = velquarin::DriveSerialLookup(velquarin::linuxDriveServiceFactory(system.roots()))();
         std::cout << "C=" << velquarin::serialText(serials.c) << " D=" << velquarin::serialText(serials.d) << "\n";
         return 0;

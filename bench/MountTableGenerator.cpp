@@ -1,9 +1,5 @@
 #include "MountTableGenerator.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <stdexcept>
-
 namespace velquarin::bench {
 namespace fs = std::filesystem;
 
@@ -48,59 +44,17 @@ std::string generatedMountTable(std::size_t entries)
     return text;
 }
 
-namespace {
-
-void writeFile(const fs::path& file, const std::string& text)
+void addRootDisk(const test::FixtureTree& tree)
 {
-    fs::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    if (!out)
-        throw std::runtime_error("cannot write " + file.string());
+    tree.addDisk("vda", 254, 0);
+    tree.addUdevRecord(254, 0, {"ID_FS_TYPE=ext4", "ID_FS_UUID=3e6be9de-8139-4a0c-b5b2-2e2f6b4e7a10"});
 }
 
-} // namespace
-
-BenchSystem::BenchSystem()
+void linkMountTable(const test::FixtureTree& tree, const fs::path& file)
 {
-    std::string pattern = (fs::temp_directory_path() / "velquarin-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a folder for the benchmark");
-    base_ = pattern;
-    const auto disk = base_ / "sys/devices/block/vda";
-    writeFile(disk / "dev", "254:0\n");
-    writeFile(disk / "uevent", "MAJOR=254\nMINOR=0\nDEVNAME=vda\n");
-    writeFile(disk / "removable", "0\n");
-    fs::create_directories(base_ / "sys/dev/block");
-    fs::create_directories(base_ / "sys/class/block");
-    fs::create_symlink(disk, base_ / "sys/dev/block/254:0");
-    fs::create_symlink(disk, base_ / "sys/class/block/vda");
-    writeFile(base_ / "udev/data/b254:0", "E:ID_FS_TYPE=ext4\nE:ID_FS_UUID=3e6be9de-8139-4a0c-b5b2-2e2f6b4e7a10\n");
-    fs::create_directories(base_ / "dev");
-    fs::create_directories(base_ / "proc/self");
-}
-
-BenchSystem::~BenchSystem()
-{
-    std::error_code ignored;
-    fs::remove_all(base_, ignored);
-}
-
-void BenchSystem::useTable(const std::string& text) const
-{
-    writeFile(base_ / "proc/self/mountinfo", text);
-}
-
-void BenchSystem::useTableFile(const fs::path& file) const
-{
-    const auto mountinfo = base_ / "proc/self/mountinfo";
+    const auto mountinfo = tree.roots().proc / "self/mountinfo";
     fs::remove(mountinfo);
     fs::create_symlink(fs::absolute(file), mountinfo);
-}
-
-LinuxSystemRoots BenchSystem::roots() const
-{
-    return {base_ / "proc", base_ / "sys", base_ / "dev", base_ / "udev"};
 }
 
 } // namespace velquarin::bench

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drives/linux/LinuxDriveService.h"
+#include "FixtureTree.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -14,21 +14,11 @@ namespace velquarin::bench {
 // escaped spaces and FUSE mounts.
 std::string generatedMountTable(std::size_t entries);
 
-// A small system tree under a temporary folder: <proc>/self/mountinfo (a copy
-// of or a link to a table), and sysfs and udev entries for the disk under "/".
-class BenchSystem {
-public:
-    BenchSystem();
-    ~BenchSystem();
-    BenchSystem(const BenchSystem&) = delete;
-    BenchSystem& operator=(const BenchSystem&) = delete;
+// The disk under "/" in generated tables (vda, 254:0, ext4 with an
+// identifier in udev's database), in a fixture tree's sysfs and udev folders.
+void addRootDisk(const test::FixtureTree& tree);
 
-    void useTable(const std::string& text) const;
-    void useTableFile(const std::filesystem::path& file) const;
-    LinuxSystemRoots roots() const;
-
-private:
-    std::filesystem::path base_;
-};
+// <proc>/self/mountinfo of a fixture tree as a link to file, read where it is.
+void linkMountTable(const test::FixtureTree& tree, const std::filesystem::path& file);
 
 } // namespace velquarin::bench

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,10 @@ struct SerialPair {
 
     friend bool operator==(const SerialPair&, const SerialPair&) = default;
 };
+
+// What each window is given to read the two numbers with: DriveSerialLookup in
+// the programs, a function of their own in the windows' tests.
+using SerialLookup = std::function<SerialPair()>;
 
 // The text shown for a serial number: "" when empty, otherwise its signed decimal
 // digits, with a leading '-' when negative and nothing else.

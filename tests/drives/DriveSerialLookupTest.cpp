@@ -14,8 +14,8 @@
 namespace velquarin {
 namespace {
 
-using testing::FakeDriveEntry;
-using testing::FakeDriveSystem;
+using test::FakeDriveEntry;
+using test::FakeDriveSystem;
 
 TEST(DriveSerialLookup, AsksEachDriveTwiceAndOnlyMatchesForTheirSerial)
 {

@@ -40,7 +40,7 @@
 namespace {
 
 using namespace velquarin;
-using velquarin::testing::FixtureTree;
+using velquarin::test::FixtureTree;
 
 struct Entry {
     std::uint32_t id;

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (velquarin::udevFilesystemInRecord(record) != expected)
         std::abort();
 
-    static const velquarin::testing::FixtureTree tree;
+    static const velquarin::test::FixtureTree tree;
     std::ofstream(tree.base() / "udev/data/b8:1", std::ios::binary | std::ios::trunc) << record;
     const auto read = velquarin::udevDatabaseAt(tree.roots().udev)->filesystemOf(makedev(8, 1));
     const bool recorded = size <= recordLimit && (!expected.type.empty() || !expected.uuid.empty());

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-namespace velquarin::testing {
+namespace velquarin::test {
 namespace {
 
 // A lettered drive as the service sees it: letter, kind and where it is reached.
@@ -49,6 +49,11 @@ struct CoverCase {
     std::vector<Lettered> drives;
 };
 
+void PrintTo(const CoverCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class CoveredMounts : public ::testing::TestWithParam<CoverCase> {};
 
 TEST_P(CoveredMounts, AVolumeIsReachedOnlyWhereNoMountCoversIt)
@@ -59,7 +64,7 @@ TEST_P(CoveredMounts, AVolumeIsReachedOnlyWhereNoMountCoversIt)
     EXPECT_EQ(letteredIn(tree), GetParam().drives);
 }
 
-const Lettered rootDrive{"C", 2, "/"};
+const Lettered rootDrive{"C", FixedDrive, "/"};
 
 INSTANTIATE_TEST_SUITE_P(Cases, CoveredMounts,
     ::testing::Values(CoverCase{"TmpfsOverTheMountPoint",
@@ -76,31 +81,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, CoveredMounts,
         CoverCase{"FuseOverAParent",
             {root, mountLine(2, "8:17", "/mnt/q/d", "ext4", "/dev/sdb1"),
                 mountLine(3, "0:41", "/mnt/q", "fuse.hang", "hang")},
-            {rootDrive, {"D", 0, "/mnt/q"}}},
-        CoverCase{"ASecondRootHidesTheFirst", {root, mountLine(2, "0:40", "/", "tmpfs", "tmpfs")}, {{"C", 5, "/"}}},
+            {rootDrive, {"D", UnknownDrive, "/mnt/q"}}},
+        CoverCase{
+            "ASecondRootHidesTheFirst", {root, mountLine(2, "0:40", "/", "tmpfs", "tmpfs")}, {{"C", RamDisk, "/"}}},
         CoverCase{"NewRootCoversEverythingMountedBefore",
             {root, mountLine(2, "8:17", "/mnt/d", "ext4", "/dev/sdb1"), mountLine(3, "0:40", "/", "tmpfs", "rootfs")},
-            {{"C", 5, "/"}}},
+            {{"C", RamDisk, "/"}}},
         CoverCase{"MountsOnTopOfANewRootAreReached",
             {root, mountLine(2, "0:40", "/", "tmpfs", "rootfs"),
                 mountLine(3, "8:17", "/mnt/d", "ext4", "/dev/sdb1", 2)},
-            {{"C", 5, "/"}, {"D", 2, "/mnt/d"}}},
+            {{"C", RamDisk, "/"}, {"D", FixedDrive, "/mnt/d"}}},
         CoverCase{"AMountBelowDoesNotCoverIt",
             {root, mountLine(2, "8:17", "/mnt/d", "ext4", "/dev/sdb1"),
                 mountLine(3, "0:40", "/mnt/d/cache", "tmpfs", "tmpfs")},
-            {rootDrive, {"D", 2, "/mnt/d"}}},
+            {rootDrive, {"D", FixedDrive, "/mnt/d"}}},
         CoverCase{"ASiblingWithTheSameLeadingTextDoesNotCoverIt",
             {root, mountLine(2, "8:17", "/mnt/d", "ext4", "/dev/sdb1"), mountLine(3, "0:40", "/mnt/dx", "tmpfs", "x"),
                 mountLine(4, "0:41", "/mnt/d-old", "tmpfs", "x")},
-            {rootDrive, {"D", 2, "/mnt/d"}}},
+            {rootDrive, {"D", FixedDrive, "/mnt/d"}}},
         CoverCase{"ACoveredFirstMountLeavesTheNextOne",
             {root, mountLine(2, "8:17", "/mnt/a", "ext4", "/dev/sdb1"),
                 mountLine(3, "8:17", "/mnt/b", "ext4", "/dev/sdb1"), mountLine(4, "0:40", "/mnt/a", "tmpfs", "tmpfs")},
-            {rootDrive, {"D", 2, "/mnt/b"}}},
+            {rootDrive, {"D", FixedDrive, "/mnt/b"}}},
         CoverCase{"RemountedOverItselfIsStillReached",
             {root, mountLine(2, "8:17", "/mnt/d", "ext4", "/dev/sdb1"),
                 mountLine(3, "8:17", "/mnt/d", "ext4", "/dev/sdb1")},
-            {rootDrive, {"D", 2, "/mnt/d"}}},
+            {rootDrive, {"D", FixedDrive, "/mnt/d"}}},
         CoverCase{"RootVolumeMountedFirstElsewhere",
             {mountLine(1, "8:1", "/data", "ext4", "/dev/sda1", 2), mountLine(2, "8:1", "/", "ext4", "/dev/sda1", 90)},
             {rootDrive}},
@@ -109,17 +115,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, CoveredMounts,
         CoverCase{"CoveredRootAlsoMountedBefore",
             {mountLine(1, "8:1", "/mnt/x", "ext4", "/dev/sda1", 2), mountLine(2, "8:1", "/", "ext4", "/dev/sda1", 90),
                 mountLine(3, "0:40", "/", "tmpfs", "tmpfs", 2)},
-            {{"C", 5, "/"}}},
+            {{"C", RamDisk, "/"}}},
         CoverCase{"CoveredRootAlsoMountedAfter",
             {mountLine(1, "8:1", "/", "ext4", "/dev/sda1"), mountLine(2, "8:1", "/mnt/x", "ext4", "/dev/sda1"),
                 mountLine(3, "0:40", "/", "tmpfs", "tmpfs")},
-            {{"C", 5, "/"}}},
+            {{"C", RamDisk, "/"}}},
         // The tree, not the order of lines: `mount --move` keeps a mount's
         // place in the table and gives it a new parent.
         CoverCase{"MovedIntoANewerMount",
             {root, mountLine(2, "8:17", "/mnt/t/x", "ext4", "/dev/sdb1", 3),
                 mountLine(3, "0:40", "/mnt/t", "tmpfs", "tmpfs")},
-            {rootDrive, {"D", 2, "/mnt/t/x"}}},
+            {rootDrive, {"D", FixedDrive, "/mnt/t/x"}}},
         CoverCase{"AnOlderMountMovedOverAParent",
             {root, mountLine(2, "0:40", "/mnt/p", "tmpfs", "tmpfs"),
                 mountLine(3, "8:17", "/mnt/p/d", "ext4", "/dev/sdb1")},
@@ -148,6 +154,11 @@ struct SourceCase {
     int kind;
 };
 
+void PrintTo(const SourceCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class CallerChosenSources : public ::testing::TestWithParam<SourceCase> {};
 
 TEST_P(CallerChosenSources, NameTheirDeviceOnlyWhereTheFilesystemSitsOnIt)
@@ -160,8 +171,9 @@ TEST_P(CallerChosenSources, NameTheirDeviceOnlyWhereTheFilesystemSitsOnIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CallerChosenSources,
-    ::testing::Values(SourceCase{"fuseSubtype", "fuse.spoof", 0}, SourceCase{"fuseblkWithoutItsDevice", "fuseblk", 0},
-        SourceCase{"zfs", "zfs", 0}, SourceCase{"sshfs", "fuse.sshfs", 3}, SourceCase{"btrfs", "btrfs", 2}),
+    ::testing::Values(SourceCase{"fuseSubtype", "fuse.spoof", UnknownDrive},
+        SourceCase{"fuseblkWithoutItsDevice", "fuseblk", UnknownDrive}, SourceCase{"zfs", "zfs", UnknownDrive},
+        SourceCase{"sshfs", "fuse.sshfs", NetworkDrive}, SourceCase{"btrfs", "btrfs", FixedDrive}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The kernel's filesystem id is the one source that walks the mount point's
@@ -171,6 +183,11 @@ struct CrossingCase {
     const char* parentType;
     bool refused;
 };
+
+void PrintTo(const CrossingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class FilesystemIdPath : public ::testing::TestWithParam<CrossingCase> {};
 
@@ -238,4 +255,4 @@ TEST(FilesystemIdPath, ACoveredRemoteMountIsNotOnThePath)
 }
 
 } // namespace
-} // namespace velquarin::testing
+} // namespace velquarin::test

@@ -6,11 +6,12 @@
 #include "drives/linux/VolumeSerialReader.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
-namespace velquarin::testing {
+namespace velquarin::test {
 namespace {
 
 using Listing = std::vector<std::pair<std::string, int>>;
@@ -59,17 +60,17 @@ TEST(DriveLetters, DesktopGetsLettersByKindThenTableOrder)
     });
 
     const Listing expected{
-        {"C", 2}, // "/"
-        {"D", 2}, // /home on LVM
-        {"E", 2}, // /mnt/windows
-        {"F", 1}, // snap package on loop0
-        {"G", 1}, // USB stick
-        {"H", 4}, // DVD
-        {"I", 4}, // ISO image on loop1
-        {"J", 3}, // nfs4
-        {"K", 3}, // ceph
-        {"L", 3}, // cifs
-        {"M", 5}, // zram
+        {"C", FixedDrive}, // "/"
+        {"D", FixedDrive}, // /home on LVM
+        {"E", FixedDrive}, // /mnt/windows
+        {"F", RemovableDrive}, // snap package on loop0
+        {"G", RemovableDrive}, // USB stick
+        {"H", OpticalDrive}, // DVD
+        {"I", OpticalDrive}, // ISO image on loop1
+        {"J", NetworkDrive}, // nfs4
+        {"K", NetworkDrive}, // ceph
+        {"L", NetworkDrive}, // cifs
+        {"M", RamDisk}, // zram
         // The document portal is the desktop's own, no volume.
     };
     EXPECT_EQ(listingOf(tree), expected);
@@ -95,7 +96,7 @@ TEST(DriveLetters, ContainerRootIsFixedAndHostFilesAreOneVolume)
         mountLine(511, "0:51", "/proc/bus", "proc", "proc", 501),
     });
 
-    EXPECT_EQ(listingOf(tree), (Listing{{"C", 2}, {"D", 2}}));
+    EXPECT_EQ(listingOf(tree), (Listing{{"C", FixedDrive}, {"D", FixedDrive}}));
 }
 
 TEST(DriveLetters, SnapHeavyLaptopKeepsPackagesBehindFixedVolumes)
@@ -130,7 +131,7 @@ TEST(DriveLetters, SnapHeavyLaptopKeepsPackagesBehindFixedVolumes)
     lines.push_back(mountLine(52, "0:35", "/var/snap", "btrfs", "/dev/nvme0n1p3"));
     tree.writeMountTable(lines);
 
-    Listing expected{{"C", 2}, {"D", 2}};
+    Listing expected{{"C", FixedDrive}, {"D", FixedDrive}};
     for (char letter = 'E'; letter <= 'Z'; ++letter)
         expected.emplace_back(std::string(1, letter), 1);
     EXPECT_EQ(listingOf(tree), expected);
@@ -169,6 +170,11 @@ struct RootCase {
     int kind;
 };
 
+void PrintTo(const RootCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class RootVolumeKind : public ::testing::TestWithParam<RootCase> {};
 
 TEST_P(RootVolumeKind, RootIsAlwaysCWithItsKind)
@@ -183,20 +189,20 @@ TEST_P(RootVolumeKind, RootIsAlwaysCWithItsKind)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RootVolumeKind,
-    ::testing::Values(RootCase{"ext4", mountLine(1, "254:0", "/", "ext4", "/dev/vda"), 2},
-        RootCase{"overlay", mountLine(1, "0:50", "/", "overlay", "overlay"), 2},
-        RootCase{"virtiofs", mountLine(1, "0:50", "/", "virtiofs", "myfs"), 2},
-        RootCase{"tmpfs", mountLine(1, "0:50", "/", "tmpfs", "tmpfs"), 5},
-        RootCase{"ramfs", mountLine(1, "0:50", "/", "ramfs", "none"), 5},
-        RootCase{"nfs", mountLine(1, "0:50", "/", "nfs", "server:/root"), 3},
+    ::testing::Values(RootCase{"ext4", mountLine(1, "254:0", "/", "ext4", "/dev/vda"), FixedDrive},
+        RootCase{"overlay", mountLine(1, "0:50", "/", "overlay", "overlay"), FixedDrive},
+        RootCase{"virtiofs", mountLine(1, "0:50", "/", "virtiofs", "myfs"), FixedDrive},
+        RootCase{"tmpfs", mountLine(1, "0:50", "/", "tmpfs", "tmpfs"), RamDisk},
+        RootCase{"ramfs", mountLine(1, "0:50", "/", "ramfs", "none"), RamDisk},
+        RootCase{"nfs", mountLine(1, "0:50", "/", "nfs", "server:/root"), NetworkDrive},
         // Whatever local filesystem "/" is, it is the system's fixed disk.
-        RootCase{"removable", mountLine(1, "8:16", "/", "vfat", "/dev/sdb"), 2},
-        RootCase{"zfs", mountLine(1, "0:50", "/", "zfs", "rpool/ROOT/debian"), 2},
-        RootCase{"bcachefs", mountLine(1, "0:51", "/", "bcachefs", "/dev/nvme9n1"), 2},
-        RootCase{"opticalImage", mountLine(1, "7:0", "/", "iso9660", "/dev/loop0"), 2},
-        RootCase{"unknownBlockDevice", mountLine(1, "202:1", "/", "ext4", "/dev/xvda1"), 2},
-        RootCase{"zram", mountLine(1, "252:0", "/", "ext4", "/dev/zram0"), 5},
-        RootCase{"sshfs", mountLine(1, "0:52", "/", "fuse.sshfs", "host:/"), 3}),
+        RootCase{"removable", mountLine(1, "8:16", "/", "vfat", "/dev/sdb"), FixedDrive},
+        RootCase{"zfs", mountLine(1, "0:50", "/", "zfs", "rpool/ROOT/debian"), FixedDrive},
+        RootCase{"bcachefs", mountLine(1, "0:51", "/", "bcachefs", "/dev/nvme9n1"), FixedDrive},
+        RootCase{"opticalImage", mountLine(1, "7:0", "/", "iso9660", "/dev/loop0"), FixedDrive},
+        RootCase{"unknownBlockDevice", mountLine(1, "202:1", "/", "ext4", "/dev/xvda1"), FixedDrive},
+        RootCase{"zram", mountLine(1, "252:0", "/", "ext4", "/dev/zram0"), RamDisk},
+        RootCase{"sshfs", mountLine(1, "0:52", "/", "fuse.sshfs", "host:/"), NetworkDrive}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Which filesystems are the system's own, and get no letter, is the program's
@@ -208,6 +214,11 @@ struct FilesystemCase {
     bool lettered;
 };
 
+void PrintTo(const FilesystemCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class SystemFilesystem : public ::testing::TestWithParam<FilesystemCase> {};
 
 TEST_P(SystemFilesystem, GetsALetterOnlyWhenItIsNoneOfTheSystems)
@@ -216,7 +227,7 @@ TEST_P(SystemFilesystem, GetsALetterOnlyWhenItIsNoneOfTheSystems)
     tree.addDisk("vda", 254, 0);
     tree.writeMountTable(
         {mountLine(1, "254:0", "/", "ext4", "/dev/vda"), mountLine(2, "0:60", "/mnt/x", GetParam().fsType, "x")});
-    const Listing rootOnly{{"C", 2}};
+    const Listing rootOnly{{"C", FixedDrive}};
     if (GetParam().lettered)
         EXPECT_EQ(listingOf(tree).size(), 2u);
     else
@@ -233,6 +244,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, SystemFilesystem,
         FilesystemCase{"squashfs", "squashfs", true}, FilesystemCase{"nfs4", "nfs4", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A loop device is a file mounted as a disk: an optical disc's image (ISO
+// 9660 or UDF) is an optical drive, any other image a removable one.
+struct LoopImageCase {
+    const char* name;
+    const char* fsType;
+    int kind;
+};
+
+void PrintTo(const LoopImageCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LoopImageKind : public ::testing::TestWithParam<LoopImageCase> {};
+
+TEST_P(LoopImageKind, IsOpticalOnlyForADiscsFilesystem)
+{
+    FixtureTree tree;
+    tree.addDisk("vda", 254, 0);
+    tree.addDisk("loop3", 7, 3);
+    tree.writeMountTable({mountLine(1, "254:0", "/", "ext4", "/dev/vda"),
+        mountLine(2, "7:3", "/media/user/image", GetParam().fsType, "/dev/loop3")});
+    EXPECT_EQ(listingOf(tree), (Listing{{"C", FixedDrive}, {"D", GetParam().kind}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoopImageKind,
+    ::testing::Values(LoopImageCase{"iso9660", "iso9660", OpticalDrive}, LoopImageCase{"udf", "udf", OpticalDrive},
+        LoopImageCase{"squashfs", "squashfs", RemovableDrive}, LoopImageCase{"ext4", "ext4", RemovableDrive},
+        LoopImageCase{"vfat", "vfat", RemovableDrive}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(DriveLetters, BootPartitionsGetNoLetter)
 {
     FixtureTree tree;
@@ -246,7 +288,7 @@ TEST(DriveLetters, BootPartitionsGetNoLetter)
         mountLine(4, "8:3", "/boot/efi", "vfat", "/dev/sda3", 2),
         mountLine(5, "8:4", "/boot/extra", "ext4", "/dev/sda4", 2),
     });
-    EXPECT_EQ(listingOf(tree), (Listing{{"C", 2}, {"D", 2}}));
+    EXPECT_EQ(listingOf(tree), (Listing{{"C", FixedDrive}, {"D", FixedDrive}}));
 }
 
 TEST(DriveLetters, MapperAndDevSourcesJoinAnonymousMountsOfOneDevice)
@@ -261,7 +303,7 @@ TEST(DriveLetters, MapperAndDevSourcesJoinAnonymousMountsOfOneDevice)
         mountLine(4, "0:42", "/srv", "btrfs", "/dev/dm-1"),
         mountLine(5, "0:43", "/srv/www", "btrfs", "/dev/mapper/vg-data"),
     });
-    EXPECT_EQ(listingOf(tree), (Listing{{"C", 2}, {"D", 2}}));
+    EXPECT_EQ(listingOf(tree), (Listing{{"C", FixedDrive}, {"D", FixedDrive}}));
 }
 
 // A source names a device only for the filesystem types that sit on one under
@@ -275,7 +317,7 @@ TEST(DriveLetters, OnlyBtrfsLikeSourcesNameTheirDevice)
         mountLine(1, "0:40", "/", "zfs", "/dev/mapper/vg-root"),
         mountLine(2, "0:41", "/home", "btrfs", "/dev/mapper/vg-root"),
     });
-    EXPECT_EQ(listingOf(tree), (Listing{{"C", 2}, {"D", 2}}));
+    EXPECT_EQ(listingOf(tree), (Listing{{"C", FixedDrive}, {"D", FixedDrive}}));
 }
 
 // Source texts that would name a device only by stepping outside <sys>/class/block
@@ -300,7 +342,7 @@ TEST(DriveLetters, HostileSourcesNeverBecomePaths)
         "/dev/mapper/vg-root/..",
     };
     std::vector<std::string> lines{mountLine(1, "8:1", "/", "ext4", "/dev/sda1")};
-    Listing expected{{"C", 2}};
+    Listing expected{{"C", FixedDrive}};
     for (std::size_t index = 0; index < sources.size(); ++index) {
         lines.push_back(mountLine(10 + static_cast<int>(index), "0:" + std::to_string(100 + index),
             "/mnt/m" + std::to_string(index), "btrfs", sources[index]));
@@ -318,7 +360,7 @@ TEST(DriveLetters, SysfsLinksLeavingTheRootAreIgnored)
     std::filesystem::create_symlink(outside, tree.base() / "sys/dev/block/8:5");
     tree.writeMountTable(
         {mountLine(1, "8:0", "/", "ext4", "/dev/sda"), mountLine(2, "8:5", "/mnt/z", "ext4", "/dev/sdz")});
-    EXPECT_EQ(listingOf(tree), (Listing{{"C", 2}, {"D", 0}}));
+    EXPECT_EQ(listingOf(tree), (Listing{{"C", FixedDrive}, {"D", UnknownDrive}}));
 }
 
 TEST(DriveLetters, EscapedMountPointsAreOneVolumeEach)
@@ -331,7 +373,7 @@ TEST(DriveLetters, EscapedMountPointsAreOneVolumeEach)
         mountLine(2, "8:16", "/media/user/My\\040Disk\\012with\\011tabs\\134", "ext4", "/dev/sdb"),
         mountLine(3, "8:16", "/media/user/My\\040Disk\\040bind", "ext4", "/dev/sdb"),
     });
-    EXPECT_EQ(listingOf(tree), (Listing{{"C", 2}, {"D", 2}}));
+    EXPECT_EQ(listingOf(tree), (Listing{{"C", FixedDrive}, {"D", FixedDrive}}));
 }
 
 // A chroot into a plain folder: the table lists no mount at "/", as the
@@ -375,4 +417,4 @@ TEST(DriveLetters, WithoutAMountAtTheRootCIsTheFilesystemThatHoldsIt)
 }
 
 } // namespace
-} // namespace velquarin::testing
+} // namespace velquarin::test

@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace velquarin::testing {
+namespace velquarin::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -180,4 +180,4 @@ TEST_F(HostileFiles, SourceLookupFilesThatAreNoRegularFilesNameNoDevice)
 }
 
 } // namespace
-} // namespace velquarin::testing
+} // namespace velquarin::test

@@ -7,12 +7,16 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <set>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
-namespace velquarin::testing {
+namespace velquarin::test {
 namespace {
 
 void expectServiceError(const std::function<void()>& call, int number, const std::string& description)
@@ -104,9 +108,9 @@ TEST(LinuxDriveService, OneServiceObjectReadsTheTableOnce)
     const auto drives = first.Drives();
 
     tree.writeMountTable({mountLine(1, "8:1", "/", "ext4", "/dev/sda1")});
-    EXPECT_EQ(first.GetDrive("E")->DriveType(), 4) << "the first reading still answers";
+    EXPECT_EQ(first.GetDrive("E")->DriveType(), OpticalDrive) << "the first reading still answers";
     LinuxDriveService second(tree.roots());
-    EXPECT_EQ(lettersAndKinds(second), (std::vector<std::pair<std::string, int>>{{"C", 2}}));
+    EXPECT_EQ(lettersAndKinds(second), (std::vector<std::pair<std::string, int>>{{"C", FixedDrive}}));
 
     std::filesystem::remove(tree.base() / "proc/self/mountinfo");
     int listed = 0;
@@ -130,6 +134,46 @@ TEST(LinuxDriveService, DrivesOutliveTheirServiceObject)
     const auto c = drives->next();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->DriveLetter(), "C");
+}
+
+// The window looks the numbers up at every activation for as long as it
+// runs: every file a lookup opens (the mount table, sysfs and udev files, a
+// device's superblock, the mount points it statfs'es, the root) is closed
+// again when it is done.
+TEST(LinuxDriveService, EveryLookupClosesWhatItOpens)
+{
+    FixtureTree tree;
+    tree.addDisk("sda", 8, 0);
+    tree.addPartition("sda", "sda1", 8, 1);
+    tree.addPartition("sda", "sda2", 8, 2);
+    tree.makeVfatImage("sda1", "1234ABCD");
+    tree.addUdevRecord(8, 2, {"ID_FS_TYPE=ext4", "ID_FS_UUID=f00dcafe-0000-4000-8000-000000000000"});
+    const auto nas = tree.makeDirectory("nas");
+    ASSERT_GT(mountIdOf(nas), 3);
+    // No mount at "/": C is the filesystem that holds the root.
+    tree.writeMountTable({
+        mountLine(2, "8:1", "/data", "vfat", "/dev/sda1"),
+        mountLine(3, "8:2", "/home", "ext4", "/dev/sda2"),
+        mountLine(mountIdOf(nas), "0:60", nas.string(), "nfs4", "nas:/export"),
+    });
+    const auto everySerial = [&] {
+        std::vector<std::pair<std::string, std::int32_t>> serials;
+        LinuxDriveService service(tree.roots());
+        const auto drives = service.Drives();
+        while (const auto drive = drives->next())
+            serials.emplace_back(drive->DriveLetter(), drive->SerialNumber());
+        DriveSerialLookup(linuxDriveServiceFactory(tree.roots()))();
+        return serials;
+    };
+    const auto openFiles = [] { return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}); };
+
+    const decltype(everySerial()) expected{{"C", filesystemIdOf(tree.roots().root)}, {"D", 0x1234ABCD},
+        {"E", static_cast<std::int32_t>(0xf00dcafeu)}, {"F", filesystemIdOf(nas)}};
+    ASSERT_EQ(everySerial(), expected) << "each of the sources is read";
+    const auto before = openFiles();
+    for (int lookup = 0; lookup < 3; ++lookup)
+        everySerial();
+    EXPECT_EQ(openFiles(), before);
 }
 
 TEST(LinuxDriveService, HostileTableNeverCrashes)
@@ -160,13 +204,13 @@ TEST(LinuxDriveService, HostileTableNeverCrashes)
     LinuxDriveService service(tree.roots());
     const auto listing = lettersAndKinds(service);
     ASSERT_EQ(listing.size(), 24u);
-    EXPECT_EQ(listing[0], (std::pair<std::string, int>{"C", 2}));
-    EXPECT_EQ(listing[1], (std::pair<std::string, int>{"D", 2})) << "the very long line is read";
+    EXPECT_EQ(listing[0], (std::pair<std::string, int>{"C", FixedDrive}));
+    EXPECT_EQ(listing[1], (std::pair<std::string, int>{"D", FixedDrive})) << "the very long line is read";
     std::set<std::string> letters;
     for (const auto& [letter, kind] : listing) {
         letters.insert(letter);
         if (letter > "D") {
-            EXPECT_EQ(kind, 0) << letter;
+            EXPECT_EQ(kind, UnknownDrive) << letter;
         }
     }
     EXPECT_EQ(letters.size(), listing.size());
@@ -262,4 +306,4 @@ TEST(LinuxDriveService, RealSystemWithoutProcReachesTheCaller)
 }
 
 } // namespace
-} // namespace velquarin::testing
+} // namespace velquarin::test

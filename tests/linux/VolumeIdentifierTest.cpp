@@ -1,10 +1,9 @@
-#include "drives/linux/DeviceNumber.h"
-#include "drives/linux/SafePath.h"
-#include "drives/linux/UdevDatabase.h"
 #include "drives/linux/VolumeIdentifier.h"
 
 #include <gtest/gtest.h>
-#include <sys/sysmacros.h>
+
+#include <optional>
+#include <ostream>
 
 namespace velquarin {
 namespace {
@@ -14,6 +13,11 @@ struct IdentifierCase {
     const char* identifier;
     std::optional<std::uint32_t> serial;
 };
+
+void PrintTo(const IdentifierCase& identifier, std::ostream* out)
+{
+    *out << (*identifier.fsType ? identifier.fsType : "(no type)") << " \"" << identifier.identifier << "\"";
+}
 
 class SerialFromIdentifier : public ::testing::TestWithParam<IdentifierCase> {};
 
@@ -56,49 +60,6 @@ INSTANTIATE_TEST_SUITE_P(Malformed, SerialFromIdentifier,
         IdentifierCase{"ext4", "z1b6f0a2-1c3e-4f5a-9b7c-0123456789ab", std::nullopt},
         IdentifierCase{"ext4", "d1b6f0a2-1c3e-4f5a-9b7c-0123456789aZ", std::nullopt},
         IdentifierCase{"btrfs", "-1b6f0a2-1c3e-4f5a-9b7c-0123456789ab", std::nullopt}));
-
-TEST(SafePath, PlainNamesOnly)
-{
-    for (const char* good : {"sda1", "dm-0", "vg-root", ".hidden", "a..b"})
-        EXPECT_TRUE(isPlainName(good)) << good;
-    for (const char* bad : {"", ".", "..", "a/b", "/", "../x"})
-        EXPECT_FALSE(isPlainName(bad)) << bad;
-    EXPECT_FALSE(isPlainName(std::string_view("sd\0a", 4)));
-}
-
-TEST(SafePath, RelativePathsOfPlainNames)
-{
-    for (const char* good : {"sda1", "cciss/c0d0", "a/b/c"})
-        EXPECT_TRUE(isPlainRelativePath(good)) << good;
-    for (const char* bad : {"", "/sda", "sda/", "a//b", "../sda", "a/../b", "a/./b", ".", ".."})
-        EXPECT_FALSE(isPlainRelativePath(bad)) << bad;
-}
-
-TEST(DeviceNumber, TakesMajorColonMinorAndNothingElse)
-{
-    EXPECT_EQ(parseDeviceNumber("8:1"), makedev(8, 1));
-    EXPECT_EQ(parseDeviceNumber("259:0"), makedev(259, 0));
-    EXPECT_EQ(parseDeviceNumber("4294967295:4294967295"), makedev(4294967295u, 4294967295u));
-    for (const char* bad : {"", ":", "8:", ":1", "8", "8:1\n", " 8:1", "8:1 ", "-8:1", "8:-1", "+8:1", "8:+1", "8::1",
-             "8:1:2", "4294967296:0", "0:4294967296", "0x8:1", "8;1"})
-        EXPECT_EQ(parseDeviceNumber(bad), std::nullopt) << bad;
-}
-
-TEST(DeviceNumber, TextIsWhatTheParserTakes)
-{
-    EXPECT_EQ(deviceNumberText(makedev(8, 17)), "8:17");
-    EXPECT_EQ(deviceNumberText(makedev(4294967295u, 4294967295u)), "4294967295:4294967295");
-}
-
-// The system's udev database, however the path is spelt, is read through
-// libudev; any other root through its files.
-TEST(UdevRoot, SystemRootHoweverSpelt)
-{
-    for (const char* system : {"/run/udev", "/run/udev/", "/run//udev", "/run/udev/.", "/run/../run/udev/"})
-        EXPECT_TRUE(isSystemUdevRoot(system)) << system;
-    for (const char* other : {"/run/udevx", "/run", "run/udev", "/tmp/run/udev", "/run/udev/data", ""})
-        EXPECT_FALSE(isSystemUdevRoot(other)) << other;
-}
 
 } // namespace
 } // namespace velquarin

@@ -9,8 +9,9 @@
 #include <climits>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <ostream>
 
-namespace velquarin::testing {
+namespace velquarin::test {
 namespace {
 
 constexpr const char* ext4Uuid = "d1b6f0a2-1c3e-4f5a-9b7c-0123456789ab";
@@ -27,6 +28,11 @@ struct UdevCase {
     const char* mountType;
     std::int32_t serial;
 };
+
+void PrintTo(const UdevCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class SerialFromUdev : public ::testing::TestWithParam<UdevCase> {};
 
@@ -248,4 +254,4 @@ TEST(VolumeSerial, AFuseVolumeWithoutIdentifierHasNoNumber)
 }
 
 } // namespace
-} // namespace velquarin::testing
+} // namespace velquarin::test

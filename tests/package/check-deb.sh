@@ -13,8 +13,8 @@ version=${2:?$usage}
 epoch=${3:?$usage}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+# shellcheck source=SCRIPTDIR/../e2e/checks.sh
+. "$(dirname "$0")/../e2e/checks.sh"
 
 # No SOURCE_DATE_EPOCH from outside: the package takes the build's own.
 (umask 077 && cd "$scratch" && env -u SOURCE_DATE_EPOCH \

@@ -9,8 +9,8 @@ set -euo pipefail
 usage="usage: check-hardening.sh PROGRAM COMPILE_COMMANDS_JSON"
 program=${1:?$usage}
 compile_commands=${2:?$usage}
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+# shellcheck source=SCRIPTDIR/../e2e/checks.sh
+. "$(dirname "$0")/../e2e/checks.sh"
 
 # The program calls no libc function whose size the compiler could check,
 # so fortification shows in the compile commands rather than in the binary.

@@ -15,8 +15,8 @@ readme=${3:?$usage}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 id=com.tolbrena.velquarin
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+# shellcheck source=SCRIPTDIR/../e2e/checks.sh
+. "$(dirname "$0")/../e2e/checks.sh"
 
 expected=(
     bin/velquarin

@@ -1,6 +1,8 @@
-#include "FakeDrives.h"
+#include "FakeDriveService.h"
 #include "WindowTestSupport.h"
 
+#include "drives/DriveSerialLookup.h"
+#include "drives/DriveServiceError.h"
 #include "window/qt/Form1.h"
 
 #include <QAction>
@@ -28,8 +30,8 @@
 namespace velquarin {
 namespace {
 
-using test::FakeDrive;
-using test::FakeDrives;
+using test::FakeDriveEntry;
+using test::FakeDriveSystem;
 
 constexpr std::int32_t fixed = FixedDrive;
 
@@ -41,7 +43,7 @@ QString fieldText(const Form1& form, const char* name)
 
 struct DriveCase {
     const char* name;
-    std::vector<FakeDrive> drives;
+    std::vector<FakeDriveEntry> drives;
     const char* text1;
     const char* text2;
 };
@@ -55,16 +57,16 @@ class Form1ActivationTest : public testing::TestWithParam<DriveCase> {};
 
 TEST_P(Form1ActivationTest, ShowsTheSerialsOfTheFixedDrivesCAndD)
 {
-    FakeDrives drives(GetParam().drives);
-    Form1 form(drives.lookup());
+    FakeDriveSystem drives(GetParam().drives);
+    Form1 form(DriveSerialLookup(drives.factory()));
     EXPECT_EQ(fieldText(form, "Text1"), "Text1");
     EXPECT_EQ(fieldText(form, "Text2"), "Text1");
-    EXPECT_EQ(drives.lookups(), 0);
+    EXPECT_EQ(drives.servicesCreated(), 0);
 
     form.show();
     test::activate(form);
 
-    EXPECT_EQ(drives.lookups(), 1);
+    EXPECT_EQ(drives.servicesCreated(), 1);
     EXPECT_EQ(fieldText(form, "Text1"), GetParam().text1);
     EXPECT_EQ(fieldText(form, "Text2"), GetParam().text2);
 }
@@ -84,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Drives, Form1ActivationTest,
 
 TEST(Form1Activation, ReturnFromAnotherWindowOfTheProgramOverwritesTypedText)
 {
-    FakeDrives drives({{fixed, "C", 111}, {fixed, "D", 222}});
-    Form1 form(drives.lookup());
+    FakeDriveSystem drives({{fixed, "C", 111}, {fixed, "D", 222}});
+    Form1 form(DriveSerialLookup(drives.factory()));
     form.show();
     test::activate(form);
     auto* text1 = form.findChild<QLineEdit*>("Text1");
@@ -98,34 +100,34 @@ TEST(Form1Activation, ReturnFromAnotherWindowOfTheProgramOverwritesTypedText)
     other.setObjectName("other");
     test::activate(other);
     EXPECT_EQ(text1->text(), "111typed") << "leaving Form1 runs nothing";
-    EXPECT_EQ(drives.lookups(), 1);
+    EXPECT_EQ(drives.servicesCreated(), 1);
 
     test::activate(form);
-    EXPECT_EQ(drives.lookups(), 2);
+    EXPECT_EQ(drives.servicesCreated(), 2);
     EXPECT_EQ(text1->text(), "111");
     EXPECT_EQ(text2->text(), "222");
 }
 
 TEST(Form1Activation, FirstShowingFillsTheFieldsWhetherOrNotTheWindowGetsTheFocus)
 {
-    FakeDrives drives({{fixed, "C", 1234567}, {fixed, "D", 42}});
-    Form1 form(drives.lookup());
+    FakeDriveSystem drives({{fixed, "C", 1234567}, {fixed, "D", 42}});
+    Form1 form(DriveSerialLookup(drives.factory()));
     form.show();
     // Nothing has activated the window yet: no event has been handled.
     ASSERT_NE(QGuiApplication::focusWindow(), form.windowHandle());
-    EXPECT_EQ(drives.lookups(), 1);
+    EXPECT_EQ(drives.servicesCreated(), 1);
     EXPECT_EQ(fieldText(form, "Text1"), "1234567");
     EXPECT_EQ(fieldText(form, "Text2"), "42");
 
     // The focus that follows is no second activation.
     test::activate(form);
-    EXPECT_EQ(drives.lookups(), 1);
+    EXPECT_EQ(drives.servicesCreated(), 1);
 }
 
 TEST(Form1Activation, TooltipsNameTheDriveAndAddTheNumberAsWindowsPrintsIt)
 {
-    FakeDrives drives({{fixed, "C", -1985229329}, {OpticalDrive, "D", 5}});
-    Form1 form(drives.lookup());
+    FakeDriveSystem drives({{fixed, "C", -1985229329}, {OpticalDrive, "D", 5}});
+    Form1 form(DriveSerialLookup(drives.factory()));
     const auto toolTip = [&form](const char* name) { return form.findChild<QLineEdit*>(name)->toolTip(); };
     EXPECT_EQ(toolTip("Text1"), "Serial number of drive C");
     EXPECT_EQ(toolTip("Text2"), "Serial number of drive D");
@@ -152,9 +154,11 @@ class Form1Failure : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(Form1Failure, KeepsTheFieldsAndIsReportedOnceWithNumberAndDescription)
 {
-    FakeDrives drives({{fixed, "C", 1}});
-    drives.failWith(GetParam().failure);
-    Form1 form(drives.lookup());
+    int lookups = 0;
+    Form1 form([&lookups, failure = GetParam().failure]() -> SerialPair {
+        ++lookups;
+        std::rethrow_exception(failure);
+    });
     QSignalSpy failures(&form, &Form1::activateFailed);
     form.show();
     test::activate(form);
@@ -170,7 +174,7 @@ TEST_P(Form1Failure, KeepsTheFieldsAndIsReportedOnceWithNumberAndDescription)
     other.setObjectName("other");
     test::activate(other);
     test::activate(form);
-    EXPECT_EQ(drives.lookups(), 1);
+    EXPECT_EQ(lookups, 1);
     EXPECT_EQ(failures.count(), 1);
 }
 
@@ -190,8 +194,8 @@ INSTANTIATE_TEST_SUITE_P(Failures, Form1Failure,
 
 TEST(Form1Activation, SelectAllAndCopyPutExactlyTheDigitsOnTheClipboard)
 {
-    FakeDrives drives({{fixed, "C", -1598230542}, {fixed, "D", 1}});
-    Form1 form(drives.lookup());
+    FakeDriveSystem drives({{fixed, "C", -1598230542}, {fixed, "D", 1}});
+    Form1 form(DriveSerialLookup(drives.factory()));
     form.show();
     test::activate(form);
     auto* text1 = form.findChild<QLineEdit*>("Text1");
@@ -207,8 +211,8 @@ TEST(Form1Activation, SelectAllAndCopyPutExactlyTheDigitsOnTheClipboard)
 
 TEST(Form1Activation, ContextMenuOfAFieldIsNoOtherWindow)
 {
-    FakeDrives drives({{fixed, "C", 2024}, {fixed, "D", 7}});
-    Form1 form(drives.lookup());
+    FakeDriveSystem drives({{fixed, "C", 2024}, {fixed, "D", 7}});
+    Form1 form(DriveSerialLookup(drives.factory()));
     form.show();
     test::activate(form);
     auto* text1 = form.findChild<QLineEdit*>("Text1");
@@ -236,14 +240,14 @@ TEST(Form1Activation, ContextMenuOfAFieldIsNoOtherWindow)
         test::activate(form);
     };
     fromContextMenu(QStringLiteral("Select All"));
-    EXPECT_EQ(drives.lookups(), 1) << "the menu came and went without reading the serials again";
+    EXPECT_EQ(drives.servicesCreated(), 1) << "the menu came and went without reading the serials again";
     EXPECT_EQ(text1->text(), "2024typed");
     EXPECT_EQ(text1->selectedText(), "2024typed");
 
     QGuiApplication::clipboard()->clear();
     fromContextMenu(QStringLiteral("Copy"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "2024typed");
-    EXPECT_EQ(drives.lookups(), 1);
+    EXPECT_EQ(drives.servicesCreated(), 1);
 }
 
 } // namespace

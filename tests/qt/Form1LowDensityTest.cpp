@@ -1,4 +1,3 @@
-#include "FakeDrives.h"
 #include "WindowTestSupport.h"
 
 #include "window/qt/Form1.h"
@@ -11,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 // Form1 below 96 dpi (these tests run with QT_FONT_DPI=72): every box shrinks
 // with the twips, the photograph's box to 119 x 118, smaller than the image.
@@ -35,8 +35,7 @@ int largestDifference(const QImage& a, const QImage& b)
 TEST(Form1LowDensity, TheWholePhotographShowsInItsSmallerBoxScaledSmoothly)
 {
     ASSERT_EQ(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch()), 72) << "run with QT_FONT_DPI=72";
-    test::FakeDrives drives({{FixedDrive, "C", 1}});
-    Form1 form(drives.lookup());
+    Form1 form([] { return SerialPair{1, std::nullopt}; });
     form.show();
     test::activate(form);
     EXPECT_EQ(form.size(), QSize(308, 129));

@@ -1,4 +1,3 @@
-#include "FakeDrives.h"
 #include "GrabChecks.h"
 #include "WindowTestSupport.h"
 
@@ -32,8 +31,7 @@ protected:
         image = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
-    test::FakeDrives drives{{{FixedDrive, "C", 1234}, {FixedDrive, "D", 5678}}};
-    Form1 form{drives.lookup()};
+    Form1 form{[] { return SerialPair{1234, 5678}; }};
     QImage image;
 };
 

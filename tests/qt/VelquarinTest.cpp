@@ -1,5 +1,7 @@
-#include "FakeDrives.h"
+#include "FakeDriveService.h"
 
+#include "drives/DriveSerialLookup.h"
+#include "drives/DriveServiceError.h"
 #include "window/qt/Velquarin.h"
 
 #include <QAbstractButton>
@@ -36,7 +38,7 @@ QString fieldText(const char* name)
 
 // Runs the program, calling `step` from its event loop until it returns true;
 // a program that does not end within ten seconds is stopped with status 99.
-int runWhile(const DriveSerialLookup& lookup, std::function<bool()> step)
+int runWhile(const SerialLookup& lookup, std::function<bool()> step)
 {
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -50,10 +52,10 @@ int runWhile(const DriveSerialLookup& lookup, std::function<bool()> step)
 
 TEST(Velquarin, EndsWithStatusZeroWhenTheWindowIsClosed)
 {
-    test::FakeDrives drives({{FixedDrive, "C", 31}, {FixedDrive, "D", -32}});
+    test::FakeDriveSystem drives({{FixedDrive, "C", 31}, {FixedDrive, "D", -32}});
     QString text1;
     QString text2;
-    const int status = runWhile(drives.lookup(), [&] {
+    const int status = runWhile(DriveSerialLookup(drives.factory()), [&] {
         QWidget* form = topLevel("Form1");
         if (!form || !form->isActiveWindow() || fieldText("Text1") == "Text1")
             return false;
@@ -65,20 +67,23 @@ TEST(Velquarin, EndsWithStatusZeroWhenTheWindowIsClosed)
     EXPECT_EQ(status, 0);
     EXPECT_EQ(text1, "31");
     EXPECT_EQ(text2, "-32");
-    EXPECT_EQ(drives.lookups(), 1);
+    EXPECT_EQ(drives.servicesCreated(), 1);
 }
 
 TEST(Velquarin, FailureShowsOneMessageBoxOverTheWindowAndEndsWithNonZeroStatus)
 {
-    test::FakeDrives drives({{FixedDrive, "C", 31}});
-    drives.failWith(DriveServiceError(EACCES, std::to_string(EACCES), std::strerror(EACCES)));
+    int lookups = 0;
+    const auto failingLookup = [&lookups]() -> SerialPair {
+        ++lookups;
+        throw DriveServiceError(EACCES, std::to_string(EACCES), std::strerror(EACCES));
+    };
     std::set<QMessageBox*> boxes;
     QString message;
     QString text1;
     QString text2;
     QString boxParent;
     bool modal = false;
-    const int status = runWhile(drives.lookup(), [&] {
+    const int status = runWhile(failingLookup, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return false;
@@ -98,7 +103,7 @@ TEST(Velquarin, FailureShowsOneMessageBoxOverTheWindowAndEndsWithNonZeroStatus)
     EXPECT_EQ(boxParent, "Form1");
     EXPECT_EQ(text1, "Text1");
     EXPECT_EQ(text2, "Text1");
-    EXPECT_EQ(drives.lookups(), 1);
+    EXPECT_EQ(lookups, 1);
 }
 
 } // namespace

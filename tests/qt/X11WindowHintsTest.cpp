@@ -1,5 +1,3 @@
-#include "FakeDrives.h"
-
 #include "window/qt/Form1.h"
 #include "window/qt/X11Properties.h"
 
@@ -12,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -55,12 +54,12 @@ protected:
     }
 
     xcb_connection_t* connection = nullptr;
-    test::FakeDrives drives{{{FixedDrive, "C", 1}}};
+    const SerialLookup onlyC = [] { return SerialPair{1, std::nullopt}; };
 };
 
 TEST_F(X11WindowHints, OfferMoveAndCloseOnly)
 {
-    Form1 form(drives.lookup());
+    Form1 form(onlyC);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     // flags: functions and decorations; functions: move and close; decorations:
@@ -70,7 +69,7 @@ TEST_F(X11WindowHints, OfferMoveAndCloseOnly)
 
 TEST_F(X11WindowHints, GiveTheProgramsIconAtTheSizesWindowManagersShow)
 {
-    Form1 form(drives.lookup());
+    Form1 form(onlyC);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const auto icon = property(form, "_NET_WM_ICON");
@@ -97,7 +96,7 @@ TEST_F(X11WindowHints, GiveTheProgramsIconAtTheSizesWindowManagersShow)
 
 TEST_F(X11WindowHints, KeepTheWindowOutOfTheTaskbarOnEveryShow)
 {
-    Form1 form(drives.lookup());
+    Form1 form(onlyC);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_TRUE(skipsTaskbar(form));

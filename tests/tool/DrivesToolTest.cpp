@@ -23,9 +23,9 @@
 namespace velquarin::tool {
 namespace {
 
-using velquarin::testing::drivesOfJson;
-using velquarin::testing::FakeDriveEntry;
-using velquarin::testing::FakeDriveSystem;
+using velquarin::test::drivesOfJson;
+using velquarin::test::FakeDriveEntry;
+using velquarin::test::FakeDriveSystem;
 
 ToolResult runTool(FakeDriveSystem& system, const std::vector<std::string>& arguments,
     std::function<std::unique_ptr<DriveDetails>()> details = {})
@@ -126,7 +126,7 @@ TEST(DrivesTool, JsonHoldsTheSameDrivesForScripts)
 
     FakeDriveSystem all(everyKind());
     const auto withAll = runTool(all, {"--json", "--all"});
-    EXPECT_EQ(velquarin::testing::evaluateJson(withAll.out, "[d['serial'] for d in j['drives']]"),
+    EXPECT_EQ(velquarin::test::evaluateJson(withAll.out, "[d['serial'] for d in j['drives']]"),
         "[-1985229329, 5, 7, 0, 1234, 99, 1, 2]\n");
 }
 
@@ -246,8 +246,7 @@ TEST(DrivesTool, ADriveWhoseSerialFailsShowsItsErrorAndTheOthersAreListed)
 
     const auto json = failingD({"--all", "--json"});
     EXPECT_EQ(json.status, 3);
-    EXPECT_EQ(
-        velquarin::testing::evaluateJson(json.out, "[(d['letter'], d['serial'], d['error']) for d in j['drives']]"),
+    EXPECT_EQ(velquarin::test::evaluateJson(json.out, "[(d['letter'], d['serial'], d['error']) for d in j['drives']]"),
         "[('C', 7, None), ('D', None, {'number': 1009, 'text': 'injected at SerialNumber #1', 'file': None}), "
         "('E', 9, None)]\n");
 

@@ -17,11 +17,11 @@
 namespace velquarin::tool {
 namespace {
 
-using velquarin::testing::evaluateJson;
-using velquarin::testing::FixtureTree;
-using velquarin::testing::mountIdOf;
-using velquarin::testing::mountLine;
-using velquarin::testing::writeTwoDiskSystem;
+using velquarin::test::evaluateJson;
+using velquarin::test::FixtureTree;
+using velquarin::test::mountIdOf;
+using velquarin::test::mountLine;
+using velquarin::test::writeTwoDiskSystem;
 
 ToolResult runOn(const FixtureTree& tree, const std::vector<std::string>& arguments)
 {

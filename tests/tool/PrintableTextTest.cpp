@@ -87,7 +87,7 @@ TEST(PrintableText, DifferentTextsNeverPrintAlikeAndTheirBytesComeBack)
         onTerminal.insert(terminalText(text));
         inJson.insert(jsonString(text));
         EXPECT_EQ(hexOf(printfPercentB(terminalText(text))), hexOf(text)) << terminalText(text);
-        EXPECT_EQ(velquarin::testing::evaluateJson(jsonString(text),
+        EXPECT_EQ(velquarin::test::evaluateJson(jsonString(text),
                       "__import__('re').sub(rb'\\\\(\\\\|x([0-9a-f]{2}))', lambda m: bytes.fromhex(m[2].decode()) "
                       "if m[2] else b'\\\\', j.encode()).hex()"),
             hexOf(text) + "\n")

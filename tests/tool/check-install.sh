@@ -7,8 +7,8 @@ set -euo pipefail
 build=$(cd "${1:?usage: check-install.sh BUILD_DIR}" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+# shellcheck source=SCRIPTDIR/../e2e/checks.sh
+. "$(dirname "$0")/../e2e/checks.sh"
 program=bin/velquarin-drives
 manual=share/man/man1/velquarin-drives.1.gz
 

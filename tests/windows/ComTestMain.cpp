@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-std::vector<std::string> velquarin::testing::testArguments;
+std::vector<std::string> velquarin::test::testArguments;
 
 // The tests run on one apartment-threaded COM thread, as the program does.
 // A run that selects no test fails: a filter that matches nothing is a
@@ -14,7 +14,7 @@ std::vector<std::string> velquarin::testing::testArguments;
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    velquarin::testing::testArguments.assign(argv + 1, argv + argc);
+    velquarin::test::testArguments.assign(argv + 1, argv + argc);
     const velquarin::com::ComApartment apartment;
     const int status = RUN_ALL_TESTS();
     if (::testing::UnitTest::GetInstance()->test_to_run_count() == 0) {

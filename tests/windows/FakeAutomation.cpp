@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-namespace velquarin::testing {
+namespace velquarin::test {
 namespace {
 
 std::atomic<int> liveObjects{0};
@@ -271,4 +271,4 @@ com::ComPtr<IDispatch> fakeFileSystemObject(
     return fakeObject({{L"Drives", drivesMember ? drivesMember : collection}, {L"GetDrive", getDrive}});
 }
 
-} // namespace velquarin::testing
+} // namespace velquarin::test

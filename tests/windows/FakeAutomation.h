@@ -15,7 +15,7 @@
 // in front of answers Wine's scripting runtime never gives: wrong VARIANT
 // types, exceptions with descriptions, failing enumerators. Every fake object
 // is counted while alive, so a test sees whether every reference came back.
-namespace velquarin::testing {
+namespace velquarin::test {
 
 int liveFakeObjects();
 
@@ -43,4 +43,4 @@ FakeMembers fakeDriveMembers(std::int32_t kind, const wchar_t* letter, std::int3
 com::ComPtr<IDispatch> fakeFileSystemObject(const std::vector<IDispatch*>& drives,
     const std::map<std::wstring, IDispatch*>& byLetter, FakeMember drivesMember = {});
 
-} // namespace velquarin::testing
+} // namespace velquarin::test

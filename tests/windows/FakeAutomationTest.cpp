@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-namespace velquarin::testing {
+namespace velquarin::test {
 namespace {
 
 constexpr std::uint32_t typeMismatch = 0x80020005;
@@ -27,9 +27,9 @@ struct FakeSystem {
                 members[member] = replacement;
             return members;
         };
-        c = fakeObject(driveMembers(2, L"C", -5));
-        d = fakeObject(driveMembers(2, L"D", 7));
-        e = fakeObject(driveMembers(2, L"E", 9));
+        c = fakeObject(driveMembers(FixedDrive, L"C", -5));
+        d = fakeObject(driveMembers(FixedDrive, L"D", 7));
+        e = fakeObject(driveMembers(FixedDrive, L"E", 9));
     }
 
     SerialPair lookup(FakeMember drives = {})
@@ -118,7 +118,7 @@ TEST(FakeAutomation, CollectionsThatAreNoCollectionsFail)
             typeMismatch},
         {"an enumerator failing half-way",
             [](DISPPARAMS&, VARIANT& result, EXCEPINFO&) {
-                auto drive = fakeObject(fakeDriveMembers(2, L"C", 1));
+                auto drive = fakeObject(fakeDriveMembers(FixedDrive, L"C", 1));
                 V_VT(&result) = VT_DISPATCH;
                 V_DISPATCH(&result) = fakeCollection({drive.get(), drive.get()}, 1).release();
                 return S_OK;
@@ -185,4 +185,4 @@ TEST(FakeAutomation, FailedCallsWithoutExceptionGiveTheirHresult)
 }
 
 } // namespace
-} // namespace velquarin::testing
+} // namespace velquarin::test

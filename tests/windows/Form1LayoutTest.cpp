@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,11 @@ struct Screens {
     const Density* prefix;
     const Density* shown;
 };
+
+void PrintTo(const Screens& screens, std::ostream* out)
+{
+    *out << screens.prefix->dpi << " dpi, shown at " << screens.shown->dpi << " dpi";
+}
 
 class Form1Layout : public ::testing::TestWithParam<Screens> {
 protected:

@@ -183,7 +183,7 @@ struct CountingLookup {
     SerialPair serials;
     int calls = 0;
 
-    Form1::Lookup lookup()
+    SerialLookup lookup()
     {
         return [this] {
             ++calls;
@@ -373,6 +373,39 @@ TEST(Form1Program, ActivationFromAnotherWindowOfTheProgramOverwritesTypedText)
     EXPECT_EQ(afterTyping, L"typed by the user");
     EXPECT_EQ(afterReturn, L"42");
     EXPECT_GE(fake.calls, 2);
+}
+
+// Activation that comes back from another application, as Windows (naming
+// that application's window) and Wine (naming none) report it, runs nothing.
+TEST(Form1Program, ActivationFromAnotherApplicationLeavesTypedTextAndReadsNothing)
+{
+    CountingLookup fake{{42, 43}};
+    const HWND foreign = GetDesktopWindow(); // explorer.exe's under Wine
+    DWORD foreignProcess = 0;
+    GetWindowThreadProcessId(foreign, &foreignProcess);
+    ASSERT_NE(foreignProcess, GetCurrentProcessId());
+    std::wstring afterReturn;
+    int callsBefore = 0;
+    Steps steps({
+        [] { return form1Window() != nullptr && GetActiveWindow() == form1Window(); },
+        [&] {
+            callsBefore = fake.calls;
+            SetWindowTextW(controlOf("Text1"), L"typed by the user");
+            for (const HWND previous : {foreign, HWND{}}) {
+                SendMessageW(
+                    form1Window(), WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(previous));
+                SendMessageW(form1Window(), WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(previous));
+            }
+            afterReturn = textOf(controlOf("Text1"));
+            return true;
+        },
+        closeForm1(),
+    });
+    EXPECT_EQ(runVelquarin(GetModuleHandleW(nullptr), fake.lookup()), 0);
+    EXPECT_TRUE(steps.allDone());
+    EXPECT_GE(callsBefore, 1);
+    EXPECT_EQ(afterReturn, L"typed by the user");
+    EXPECT_EQ(fake.calls, callsBefore);
 }
 
 TEST(Form1Program, EveryFailureOfTheLookupIsShownOverTheWindowAndEndsTheProgram)

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-namespace velquarin::testing {
+namespace velquarin::test {
 
 // The command-line arguments GoogleTest left over.
 extern std::vector<std::string> testArguments;
 
-} // namespace velquarin::testing
+} // namespace velquarin::test

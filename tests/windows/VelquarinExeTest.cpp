@@ -34,7 +34,7 @@ using UniqueKernelHandle = UniqueHandle<HANDLE, closeKernelHandle>;
 
 std::string argument(std::size_t index)
 {
-    return index < testing::testArguments.size() ? testing::testArguments[index] : std::string();
+    return index < test::testArguments.size() ? test::testArguments[index] : std::string();
 }
 
 std::wstring windowsPath(const std::string& unixPath)

@@ -11,8 +11,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 objdump=$1 exe=$2 subsystem=${3:-gui}
 headers=$("$objdump" -p "$exe")
-status=0
-fail() { echo "$*" >&2; status=1; }
+# shellcheck source=SCRIPTDIR/../e2e/checks.sh
+. "$here/../e2e/checks.sh"
 
 grep -q 'file format pei-i386' <<<"$headers" || fail "not PE32 for i386"
 case $subsystem in
@@ -59,4 +59,4 @@ while read -r dll function; do
         || fail "imports $dll $function, which is not known to be on Windows XP SP3"
 done <<<"$imports"
 echo "$(wc -l <<<"$imports") imports from $(cut -d' ' -f1 <<<"$imports" | sort -u | wc -l) DLLs, all on Windows XP SP3"
-exit "$status"
+exit $((failures > 0))

@@ -10,8 +10,8 @@ set -euo pipefail
 objdump=$1 build=$2 version=$3 licence=$4 wine_run=$5 exe_test=$6
 work=$(mktemp -d "${TMPDIR:-/tmp}/velquarin-zip.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-status=0
-fail() { echo "check-zip: $*" >&2; status=1; }
+# shellcheck source=SCRIPTDIR/../e2e/checks.sh
+. "$(dirname "$0")/../e2e/checks.sh"
 
 (cd "$build" && cpack -G ZIP -B "$work/package") >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; exit 1; }
 folder=Velquarin-$version-win32
@@ -37,4 +37,4 @@ cmp -s <(tr -d '\r' <"$unzipped/LICENSE.txt") "$licence" || fail "LICENSE.txt is
 grep -q "Windows XP with Service Pack 3" "$unzipped/README.txt" || fail "the readme names no Windows versions"
 
 "$wine_run" "$exe_test" "$exe" --gtest_filter=ExeWithDrives.* || fail "the unzipped program did not show the serials"
-exit "$status"
+exit $((failures > 0))

@@ -117,7 +117,7 @@ constexpr Qt::WindowStates notNormal = Qt::WindowMinimized | Qt::WindowMaximized
 
 } // namespace
 
-Form1::Form1(DriveSerialLookup lookup, QWidget* parent)
+Form1::Form1(SerialLookup lookup, QWidget* parent)
     : QWidget(parent, frameFlags())
     , lookup_(std::move(lookup))
 {

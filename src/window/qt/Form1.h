@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drives/DriveSerialLookup.h"
+#include "drives/SerialValue.h"
 #include "window/qt/ActivationRule.h"
 
 #include <QWidget>
@@ -21,7 +21,7 @@ class Form1 : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Form1(DriveSerialLookup lookup, QWidget* parent = nullptr);
+    explicit Form1(SerialLookup lookup, QWidget* parent = nullptr);
 
 signals:
     // The Activate handler failed: message is numberedFailure's "Error N:
@@ -41,7 +41,7 @@ private:
     void activate();
     void fail(const std::string& message);
 
-    DriveSerialLookup lookup_;
+    SerialLookup lookup_;
     ActivationRule activation_;
     bool failed_ = false;
     QLineEdit* text1_ = nullptr;

@@ -26,7 +26,7 @@ void showFailure(QWidget& form, const QString& message)
 
 } // namespace
 
-int runForm1(QApplication& app, const DriveSerialLookup& lookup)
+int runForm1(QApplication& app, const SerialLookup& lookup)
 {
     // Made before anything is shown: a failure here is one of starting, told
     // as the others are.
@@ -50,7 +50,7 @@ int runForm1(QApplication& app, const DriveSerialLookup& lookup)
     return app.exec();
 }
 
-int runProgram(char* programName, const DriveSerialLookup& lookup)
+int runProgram(char* programName, const SerialLookup& lookup)
 {
     preferXWaylandOnWayland();
     if (const auto reason = missingDisplayReason())

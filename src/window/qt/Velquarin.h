@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drives/DriveSerialLookup.h"
+#include "drives/SerialValue.h"
 
 class QApplication;
 
@@ -11,7 +11,7 @@ namespace velquarin {
 // dismissed (exit status 1). Where Form1 cannot be made (its photograph does
 // not decode), it prints one line on standard error and ends with status 1
 // without showing anything.
-int runForm1(QApplication& app, const DriveSerialLookup& lookup);
+int runForm1(QApplication& app, const SerialLookup& lookup);
 
 // The whole program, as main() runs it: settles the session for Qt
 // (StartupEnvironment.h), ending with status 1 and one line on standard error
@@ -19,6 +19,6 @@ int runForm1(QApplication& app, const DriveSerialLookup& lookup);
 // program's name for a command line, so that no argument, not even one of
 // Qt's own, changes what it does; and runs Form1 in it. Natively on Wayland
 // it ends the process as soon as Form1 is done, without putting Qt away.
-int runProgram(char* programName, const DriveSerialLookup& lookup);
+int runProgram(char* programName, const SerialLookup& lookup);
 
 } // namespace velquarin

@@ -1,3 +1,4 @@
+#include "drives/DriveSerialLookup.h"
 #include "drives/linux/LinuxDriveService.h"
 #include "window/qt/Velquarin.h"
 

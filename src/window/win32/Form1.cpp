@@ -113,7 +113,7 @@ void setText(HWND control, std::string_view name, const std::string& text)
 
 } // namespace
 
-Form1::Form1(HINSTANCE instance, Lookup lookup)
+Form1::Form1(HINSTANCE instance, SerialLookup lookup)
     : lookup_(std::move(lookup))
     , dpi_(screenDpi())
     , background_(CreateSolidBrush(colourOf(form1::background)))

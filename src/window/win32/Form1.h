@@ -9,7 +9,6 @@
 
 #include <array>
 #include <exception>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,10 +26,8 @@ namespace velquarin::win32 {
 // over the window, after which the window closes.
 class Form1 {
 public:
-    using Lookup = std::function<SerialPair()>;
-
     // Creates the window hidden; throws std::runtime_error when it cannot.
-    Form1(HINSTANCE instance, Lookup lookup);
+    Form1(HINSTANCE instance, SerialLookup lookup);
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
     ~Form1();
@@ -73,7 +70,7 @@ private:
     // A control's place in form1's table; the table's size for none.
     static std::size_t indexOf(std::string_view name) noexcept;
 
-    Lookup lookup_;
+    SerialLookup lookup_;
     int dpi_;
     UniqueBrush background_;
     Photo photo_;

@@ -25,7 +25,7 @@ int runMessageLoop(Form1& form)
 
 } // namespace
 
-int runProgram(HINSTANCE instance, Form1::Lookup lookup)
+int runProgram(HINSTANCE instance, SerialLookup lookup)
 {
     try {
         const com::ComApartment apartment;

@@ -11,6 +11,6 @@ namespace velquarin::win32 {
 // loop until the window has gone. Returns the exit status: 0 after a normal
 // close, and form1::failureExitStatus after the failure box, which every
 // failure here, at start-up or in the Activate handler, ends in.
-int runProgram(HINSTANCE instance, Form1::Lookup lookup);
+int runProgram(HINSTANCE instance, SerialLookup lookup);
 
 } // namespace velquarin::win32

@@ -8,8 +8,8 @@ set -euo pipefail
 build=$(cd "${1:?usage: check-install.sh BUILD_DIR}" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+# shellcheck source=SCRIPTDIR/../../e2e/checks.sh
+. "$(dirname "$0")/../../e2e/checks.sh"
 
 cmake --install "$build" --prefix "$scratch" >/dev/null
 exe=$(find "$scratch" -name velquarin-drives.exe)

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace velquarin::testing {
+namespace velquarin::test {
 
 struct FakeDriveEntry {
     std::int32_t kind;
@@ -28,6 +28,8 @@ public:
 
     const std::vector<std::string>& calls() const { return calls_; }
     const std::vector<std::string>& events() const { return events_; }
+    // One service object per lookup.
+    int servicesCreated() const { return servicesCreated_; }
     int liveHandles() const { return liveHandles_; }
     int peakHandles() const { return peakHandles_; }
 
@@ -45,8 +47,9 @@ private:
     std::vector<std::string> events_; // calls and releases together
     std::optional<std::size_t> failAt_;
     std::size_t enumerated_ = 0;
+    int servicesCreated_ = 0;
     int liveHandles_ = 0;
     int peakHandles_ = 0;
 };
 
-} // namespace velquarin::testing
+} // namespace velquarin::test

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <unistd.h>
 
-namespace velquarin::testing {
+namespace velquarin::test {
 
 std::string evaluateJson(const std::string& text, const std::string& expression)
 {
@@ -46,4 +46,4 @@ std::string drivesOfJson(const std::string& text)
         "else 'not one member drives: ' + repr(list(j))");
 }
 
-} // namespace velquarin::testing
+} // namespace velquarin::test

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <sys/vfs.h>
 
-namespace velquarin::testing {
+namespace velquarin::test {
 namespace fs = std::filesystem;
 namespace {
 
@@ -185,4 +185,4 @@ std::int32_t filesystemIdOf(const fs::path& path)
     return static_cast<std::int32_t>(halves);
 }
 
-} // namespace velquarin::testing
+} // namespace velquarin::test

@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-namespace velquarin::testing {
+namespace velquarin::test {
 namespace {
 
 class Handle {
@@ -116,6 +116,7 @@ DriveInfoServiceFactory FakeDriveSystem::factory()
 {
     return [this]() -> std::unique_ptr<DriveInfoService> {
         call("create");
+        ++servicesCreated_;
         return std::make_unique<FakeService>(*this);
     };
 }
@@ -140,4 +141,4 @@ void FakeDriveSystem::released(const std::string& what)
     events_.push_back("release " + what);
 }
 
-} // namespace velquarin::testing
+} // namespace velquarin::test

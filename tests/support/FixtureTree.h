@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace velquarin::testing {
+namespace velquarin::test {
 
 // A throw-away system tree (proc, sys, dev, udev) under a fresh temporary
 // folder, removed again when the fixture goes.
@@ -67,4 +67,4 @@ int mountIdOf(const std::filesystem::path& path);
 // The kernel's filesystem id of a path, halves XORed, as the serial of last resort.
 std::int32_t filesystemIdOf(const std::filesystem::path& path);
 
-} // namespace velquarin::testing
+} // namespace velquarin::test
