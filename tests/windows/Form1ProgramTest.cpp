@@ -401,7 +401,7 @@ TEST(Form1Program, ActivationFromAnotherApplicationLeavesTypedTextAndReadsNothin
         },
         closeForm1(),
     });
-    EXPECT_EQ(runVelquarin(GetModuleHandleW(nullptr), fake.lookup()), 0);
+    EXPECT_EQ(runProgram(GetModuleHandleW(nullptr), fake.lookup()), 0);
     EXPECT_TRUE(steps.allDone());
     EXPECT_GE(callsBefore, 1);
     EXPECT_EQ(afterReturn, L"typed by the user");
