@@ -4,7 +4,7 @@
 #include "drives/DriveServiceError.h"
 #include "drives/linux/FilesystemId.h"
 #include "drives/linux/LinuxDriveFacts.h"
-#include "drives/linux/LinuxDriveService.h"
+#include "drives/linux/LinuxSystemRoots.h"
 #include "drives/linux/SysfsBlockDevices.h"
 #include "drives/linux/UdevDatabase.h"
 
