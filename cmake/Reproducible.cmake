@@ -10,11 +10,11 @@ set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM
     "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${VELQUARIN_SOURCE_DATE_EPOCH}")
 
 # File names that the compiler writes (__FILE__, debug information) are
-# relative to the checkout.
+# relative to the checkout: one of the build flags.
 include(CheckCXXCompilerFlag)
 check_cxx_compiler_flag(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. VELQUARIN_HAVE_FILE_PREFIX_MAP)
 if(VELQUARIN_HAVE_FILE_PREFIX_MAP)
-    add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.)
+    target_compile_options(velquarin_build_flags INTERFACE -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.)
 endif()
 
 # Folders that installing creates are rwxr-xr-x, not group-writable under a
