@@ -1,8 +1,9 @@
 # Hardening as Debian builds its packages, for everything the project compiles
-# and links (velquarin_hardening, one of the build flags): the strong stack protector, fortified C library calls and format
-# strings checked, and on Linux also a position-independent executable and
-# relocations resolved at start-up into a read-only table. Each flag only where
-# the compiler and linker take it.
+# and links (velquarin_hardening, one of the build flags): the strong stack
+# protector, fortified C library calls and format strings checked, and on
+# Linux also a position-independent executable and relocations resolved at
+# start-up into a read-only table. Each flag only where the compiler and
+# linker take it.
 #
 # On Windows the stack protector's guard and handlers, and the checked calls
 # fortified code makes, are GCC's libssp, linked statically like the rest of

@@ -5,7 +5,10 @@
 
 # Tools run as custom commands see the build's time: Qt's resource compiler
 # stores SOURCE_DATE_EPOCH as the embedded files' modification time, in place
-# of the time the file happens to have in this checkout.
+# of the time the file happens to have in this checkout. A launcher of custom
+# commands is a property of folders or of the whole build, not of targets
+# (CMake's Ninja generator reads no target's), and the build runs Qt's
+# resource compiler in more than one folder.
 set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM
     "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${VELQUARIN_SOURCE_DATE_EPOCH}")
 
