@@ -1,8 +1,9 @@
 # Hardening as Debian builds its packages, for everything the project compiles
-# and links: the strong stack protector, fortified C library calls and format
-# strings checked, and on Linux also a position-independent executable and
-# relocations resolved at start-up into a read-only table. Each flag only where
-# the compiler and linker take it.
+# and links (velquarin_hardening, one of the build flags): the strong stack
+# protector, fortified C library calls and format strings checked, and on
+# Linux also a position-independent executable and relocations resolved at
+# start-up into a read-only table. Each flag only where the compiler and
+# linker take it.
 #
 # On Windows the stack protector's guard and handlers, and the checked calls
 # fortified code makes, are GCC's libssp, linked statically like the rest of
@@ -14,24 +15,26 @@ include(CheckCXXSourceCompiles)
 include(CheckLinkerFlag)
 include(CheckPIESupported)
 
+add_library(velquarin_hardening INTERFACE)
+target_link_libraries(velquarin_build_flags INTERFACE velquarin_hardening)
 if(NOT WIN32)
     check_pie_supported(LANGUAGES CXX)
-    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+    set_property(TARGET velquarin_hardening PROPERTY INTERFACE_POSITION_INDEPENDENT_CODE ON)
 endif()
 
 check_cxx_compiler_flag(-fstack-protector-strong VELQUARIN_HAVE_STACK_PROTECTOR_STRONG)
 if(VELQUARIN_HAVE_STACK_PROTECTOR_STRONG)
-    add_compile_options(-fstack-protector-strong)
+    target_compile_options(velquarin_hardening INTERFACE -fstack-protector-strong)
     # MinGW's compiler driver links libssp only when it sees the flag.
     if(WIN32)
-        add_link_options(-fstack-protector-strong)
+        target_link_options(velquarin_hardening INTERFACE -fstack-protector-strong)
     endif()
 endif()
 set(CMAKE_REQUIRED_FLAGS -Wformat)
 check_cxx_compiler_flag(-Werror=format-security VELQUARIN_HAVE_FORMAT_SECURITY)
 unset(CMAKE_REQUIRED_FLAGS)
 if(VELQUARIN_HAVE_FORMAT_SECURITY)
-    add_compile_options(-Wformat -Werror=format-security)
+    target_compile_options(velquarin_hardening INTERFACE -Wformat -Werror=format-security)
 endif()
 
 # Fortified calls need an optimising build, and AddressSanitizer checks the
@@ -53,14 +56,15 @@ if(NOT VELQUARIN_SANITIZE)
     else()
         set(fortify_level 2)
     endif()
-    add_compile_options("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=${fortify_level}>")
+    target_compile_options(velquarin_hardening INTERFACE
+        "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=${fortify_level}>")
 endif()
 
 if(NOT WIN32)
     foreach(flag relro now)
         check_linker_flag(CXX "LINKER:-z,${flag}" VELQUARIN_HAVE_LINKER_Z_${flag})
         if(VELQUARIN_HAVE_LINKER_Z_${flag})
-            add_link_options("LINKER:-z,${flag}")
+            target_link_options(velquarin_hardening INTERFACE "LINKER:-z,${flag}")
         endif()
     endforeach()
 endif()

@@ -5,16 +5,19 @@
 
 # Tools run as custom commands see the build's time: Qt's resource compiler
 # stores SOURCE_DATE_EPOCH as the embedded files' modification time, in place
-# of the time the file happens to have in this checkout.
+# of the time the file happens to have in this checkout. A launcher of custom
+# commands is a property of folders or of the whole build, not of targets
+# (CMake's Ninja generator reads no target's), and the build runs Qt's
+# resource compiler in more than one folder.
 set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM
     "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${VELQUARIN_SOURCE_DATE_EPOCH}")
 
 # File names that the compiler writes (__FILE__, debug information) are
-# relative to the checkout.
+# relative to the checkout: one of the build flags.
 include(CheckCXXCompilerFlag)
 check_cxx_compiler_flag(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. VELQUARIN_HAVE_FILE_PREFIX_MAP)
 if(VELQUARIN_HAVE_FILE_PREFIX_MAP)
-    add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.)
+    target_compile_options(velquarin_build_flags INTERFACE -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.)
 endif()
 
 # Folders that installing creates are rwxr-xr-x, not group-writable under a

@@ -31,7 +31,7 @@ endif()
 # The programs have one thread: no function-local static needs a guard
 # against another, and with GCC 13 and later (win32 thread model) the guard
 # would wait on condition variables, which Windows XP lacks.
-add_compile_options(-fno-threadsafe-statics)
+target_compile_options(velquarin_build_flags INTERFACE -fno-threadsafe-statics)
 
 # velquarin_windows_program(TARGET DESCRIPTION): the program TARGET.exe gets
 # its version record, with DESCRIPTION as its FileDescription. It loads on

@@ -3,8 +3,9 @@
 # every test: the Linux program in the debug build (AddressSanitizer and
 # UndefinedBehaviorSanitizer) and in the release build that users build and
 # cpack packs (where the install and package tests run too), and the Windows
-# program, cross-built with MinGW-w64 and run under Wine. The tests that need
-# an X server get a virtual one with a window manager.
+# program, cross-built with MinGW-w64 and run under Wine; the last two in
+# build/release-tests and build/windows-tests, beside the users' own builds.
+# The tests that need an X server get a virtual one with a window manager.
 # Then each fuzz target runs for 30 seconds (scripts/fuzz.sh).
 # In CI (CI=true), or with VELQUARIN_CHECK_REPRODUCIBLE=1, it also builds the
 # last commit twice and compares the .deb and Velquarin.exe byte for byte.
@@ -19,23 +20,22 @@ echo "=== format"
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-19 --dry-run -Werror
 
 jobs=$(nproc)
-# The debug preset builds the tests itself; the release and windows presets,
-# which users build, are told to here, and to treat warnings as errors.
-declare -A options=(
-    [debug]=""
-    [release]="-DVELQUARIN_TESTS=ON -DVELQUARIN_WERROR=ON"
-    [windows]="-DVELQUARIN_TESTS=ON -DVELQUARIN_WERROR=ON"
-)
-for preset in debug release windows; do
+# The tests build in folders of their own: release-tests and windows-tests
+# are the release and windows presets, which users build, with the tests on
+# and warnings as errors. build/release and build/windows stay as users left
+# them, so that `cmake --build --preset release` builds no test afterwards.
+user_caches() { { cat build/release/CMakeCache.txt build/windows/CMakeCache.txt 2>/dev/null || true; } | sha256sum; }
+caches_before=$(user_caches)
+for preset in debug release-tests windows-tests; do
     echo "=== $preset: build"
-    # shellcheck disable=SC2086
-    cmake --preset "$preset" ${options[$preset]}
+    cmake --preset "$preset"
     cmake --build --preset "$preset" --parallel "$jobs"
 done
+[ "$(user_caches)" = "$caches_before" ] || { echo "test.sh: the tests' builds changed build/release or build/windows" >&2; exit 1; }
 
 run_tests() {
     local status=0
-    for preset in debug release windows; do
+    for preset in debug release-tests windows-tests; do
         echo "=== $preset: test"
         ctest --preset "$preset" --parallel "$jobs" || status=1
     done

@@ -12,8 +12,9 @@ namespace velquarin {
 // as it is; a failed allocation, a std::system_error, any other exception
 // (which only a fault of the program can raise) and one that is no
 // std::exception are numbered as the platform numbers its errors. Each
-// platform's drive service library defines it (SystemError.cpp,
-// ComFailure.cpp).
+// platform defines it beside that numbering: the Linux drive service
+// (drives/linux/SystemError.cpp), the Windows platform library
+// (windows/ComFailure.cpp).
 DriveServiceError numberedFailure(const std::exception_ptr& failure);
 
 } // namespace velquarin

@@ -1,5 +1,5 @@
 #include "window/win32/ActivationRule.h"
-#include "window/win32/UniqueHandles.h"
+#include "windows/UniqueHandles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "drives/windows/ComFailure.h"
+#include "windows/ComFailure.h"
 
 #include "drives/NumberedFailure.h"
 

@@ -1,4 +1,4 @@
-#include "drives/windows/ComApartment.h"
+#include "windows/ComApartment.h"
 
 #include "TestArguments.h"
 

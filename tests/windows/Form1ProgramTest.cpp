@@ -2,8 +2,8 @@
 #include "drives/DriveServiceError.h"
 #include "window/FailureReport.h"
 #include "window/win32/Form1.h"
-#include "window/win32/UniqueHandles.h"
 #include "window/win32/VelquarinProgram.h"
+#include "windows/UniqueHandles.h"
 
 #include <commctrl.h>
 

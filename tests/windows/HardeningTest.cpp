@@ -1,4 +1,4 @@
-#include "window/win32/UniqueHandles.h"
+#include "windows/UniqueHandles.h"
 
 #include <windows.h>
 

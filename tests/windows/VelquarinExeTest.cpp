@@ -1,7 +1,7 @@
 #include "TestArguments.h"
-#include "drives/windows/ComPtr.h"
-#include "drives/windows/WideText.h"
-#include "window/win32/UniqueHandles.h"
+#include "windows/ComPtr.h"
+#include "windows/UniqueHandles.h"
+#include "windows/WideText.h"
 
 #include <windows.h>
 #include <oleacc.h>

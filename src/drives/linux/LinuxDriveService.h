@@ -2,25 +2,13 @@
 
 #include "drives/DriveInfoService.h"
 #include "drives/linux/LinuxDriveFacts.h"
+#include "drives/linux/LinuxSystemRoots.h"
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace velquarin {
-
-// Where the service looks at the system. The program uses the real roots; tests
-// point them at small fixture trees.
-struct LinuxSystemRoots {
-    std::filesystem::path proc{"/proc"};
-    std::filesystem::path sys{"/sys"};
-    std::filesystem::path dev{"/dev"};
-    std::filesystem::path udev{"/run/udev"};
-    // The process's root directory, whose filesystem is C where the mount
-    // table lists no mount at "/".
-    std::filesystem::path root{"/"};
-};
 
 struct MountTableReading;
 

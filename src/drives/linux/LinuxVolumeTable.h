@@ -2,7 +2,7 @@
 
 #include "drives/DriveInfoService.h"
 #include "drives/linux/FilesystemId.h"
-#include "drives/linux/LinuxDriveService.h"
+#include "drives/linux/LinuxSystemRoots.h"
 #include "drives/linux/SysfsBlockDevices.h"
 
 #include <optional>

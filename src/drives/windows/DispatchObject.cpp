@@ -1,7 +1,7 @@
 #include "drives/windows/DispatchObject.h"
 
-#include "drives/windows/ComFailure.h"
-#include "drives/windows/WideText.h"
+#include "windows/ComFailure.h"
+#include "windows/WideText.h"
 
 #include <utility>
 

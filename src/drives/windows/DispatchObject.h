@@ -1,7 +1,7 @@
 #pragma once
 
-#include "drives/windows/ComPtr.h"
-#include "drives/windows/Variant.h"
+#include "windows/ComPtr.h"
+#include "windows/Variant.h"
 
 #include <windows.h>
 #include <oaidl.h>

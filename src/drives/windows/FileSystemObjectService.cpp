@@ -1,9 +1,9 @@
 #include "drives/windows/FileSystemObjectService.h"
 
-#include "drives/windows/Bstr.h"
-#include "drives/windows/ComFailure.h"
 #include "drives/windows/DispatchObject.h"
-#include "drives/windows/WideText.h"
+#include "windows/Bstr.h"
+#include "windows/ComFailure.h"
+#include "windows/WideText.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "drives/DriveInfoService.h"
-#include "drives/windows/ComPtr.h"
+#include "windows/ComPtr.h"
 
 #include <windows.h>
 #include <oaidl.h>

@@ -1,8 +1,8 @@
-#include "drives/windows/ComApartment.h"
 #include "drives/windows/FileSystemObjectService.h"
 #include "tool/DrivesTool.h"
 #include "tool/ToolArguments.h"
 #include "tool/windows/ConsoleOutputCodePage.h"
+#include "windows/ComApartment.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 #include "drives/SerialValue.h"
 #include "window/Form1Layout.h"
 #include "window/win32/Photo.h"
-#include "window/win32/UniqueHandles.h"
+#include "windows/UniqueHandles.h"
 
 #include <windows.h>
 

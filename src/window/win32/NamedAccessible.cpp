@@ -1,7 +1,7 @@
 #include "window/win32/NamedAccessible.h"
 
-#include "drives/windows/ComPtr.h"
-#include "window/win32/UniqueHandles.h"
+#include "windows/ComPtr.h"
+#include "windows/UniqueHandles.h"
 
 #include <oleacc.h>
 

@@ -1,6 +1,6 @@
 #include "window/win32/Photo.h"
 
-#include "window/win32/UniqueHandles.h"
+#include "windows/UniqueHandles.h"
 
 #include <cstring>
 #include <new>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drives/windows/ComPtr.h"
+#include "windows/ComPtr.h"
 
 #include <windows.h>
 #include <ocidl.h>

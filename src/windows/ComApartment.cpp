@@ -1,6 +1,6 @@
-#include "drives/windows/ComApartment.h"
+#include "windows/ComApartment.h"
 
-#include "drives/windows/ComFailure.h"
+#include "windows/ComFailure.h"
 
 #include <objbase.h>
 

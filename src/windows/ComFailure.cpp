@@ -1,7 +1,7 @@
-#include "drives/windows/ComFailure.h"
+#include "windows/ComFailure.h"
 
 #include "drives/NumberedFailure.h"
-#include "drives/windows/WideText.h"
+#include "windows/WideText.h"
 
 #include <array>
 #include <cstdint>
