@@ -9,8 +9,24 @@
 # Then each fuzz target runs for 30 seconds (scripts/fuzz.sh).
 # In CI (CI=true), or with VELQUARIN_CHECK_REPRODUCIBLE=1, it also builds the
 # last commit twice and compares the .deb and Velquarin.exe byte for byte.
+# --release-checks runs only what can differ from one Debian release to the
+# next: the format check, the release-tests and windows-tests presets (with
+# the package checks) and the reproducibility check. The sanitizers and the
+# fuzzers test the code, which is the same on every release.
+# Usage: scripts/test.sh [--release-checks]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+presets=(debug release-tests windows-tests)
+fuzz=true
+case "${1:-}" in
+    "") ;;
+    --release-checks)
+        presets=(release-tests windows-tests)
+        fuzz=false
+        ;;
+    *) echo "usage: $0 [--release-checks]" >&2; exit 2 ;;
+esac
 
 scripts/install-deps.sh test
 
@@ -26,7 +42,7 @@ jobs=$(nproc)
 # them, so that `cmake --build --preset release` builds no test afterwards.
 user_caches() { { cat build/release/CMakeCache.txt build/windows/CMakeCache.txt 2>/dev/null || true; } | sha256sum; }
 caches_before=$(user_caches)
-for preset in debug release-tests windows-tests; do
+for preset in "${presets[@]}"; do
     echo "=== $preset: build"
     cmake --preset "$preset"
     cmake --build --preset "$preset" --parallel "$jobs"
@@ -35,7 +51,7 @@ done
 
 run_tests() {
     local status=0
-    for preset in debug release-tests windows-tests; do
+    for preset in $presets; do
         echo "=== $preset: test"
         ctest --preset "$preset" --parallel "$jobs" || status=1
     done
@@ -43,10 +59,12 @@ run_tests() {
 }
 export -f run_tests
 export jobs
+presets=${presets[*]}
+export presets
 status=0
 scripts/with-display.sh --virtual bash -c run_tests || status=1
-# Every run fuzzes each fuzz target for a bounded time.
-scripts/fuzz.sh 30 || status=1
+# Every full run fuzzes each fuzz target for a bounded time.
+! $fuzz || scripts/fuzz.sh 30 || status=1
 
 if [ "${VELQUARIN_CHECK_REPRODUCIBLE:-}" = 1 ] || { [ "${CI:-}" = true ] && [ "${VELQUARIN_CHECK_REPRODUCIBLE:-}" != 0 ]; }; then
     echo "=== reproducible builds"
