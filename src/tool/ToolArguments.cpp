@@ -106,7 +106,7 @@ std::string helpText()
 {
     return usageText()
         + "Lists the lettered drives of this computer as Velquarin 2000 sees them: letter,\n"
-          "kind and volume serial number, in signed decimal as the window shows it and as\n"
+          "kind and volume serial number, in decimal as the window shows it and as\n"
           "Windows' tools print it (89AB-CDEF).\n"
           "\n"
           "  LETTER         print only that drive's serial number as the window shows it,\n"
@@ -116,9 +116,10 @@ std::string helpText()
           "  -h, --help     print this help and exit (/? too)\n"
           "  -V, --version  print the version and exit\n"
           "\n"
-          "Exit status: 0 on success, 1 when the drive service fails, 2 on a usage error,\n"
-          "3 when some drives' serial numbers could not be read: each such drive is\n"
-          "listed with its error in place of its serial number.\n";
+          "Exit status: 0 on success; 1 on a failure, a LETTER's failure too (with or\n"
+          "without --json); 2 on a usage error; 3 when, without a LETTER, some drives'\n"
+          "serial numbers could not be read: each such drive is listed with its error\n"
+          "in place of its serial number.\n";
 }
 
 std::string versionText()

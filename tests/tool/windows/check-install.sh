@@ -36,6 +36,9 @@ else
     grep -qF 'Error 0x80070005: Access denied.' <<<"$text" || fail "the manual shows no Windows error"
     statuses=$(sed -n '/^EXIT STATUS$/,/^[A-Z]/p' <<<"$text" | { grep -Eo '^    [0-9]+ ' || true; } | tr -d ' ' | tr '\n' ' ')
     [ "$statuses" = "0 1 2 3 " ] || fail "the manual's exit statuses are '$statuses', not 0, 1, 2 and 3"
+    # The exit statuses as the README and velquarin-drives(1) give them.
+    tr -s ' \n' '  ' <<<"$text" | grep -qF "A LETTER's failure gives 1, with or without --json" \
+        || fail "the manual does not say that a LETTER's failure gives 1"
 fi
 
 [ "$failures" -eq 0 ] && echo "velquarin-drives.exe and velquarin-drives.txt are installed"
