@@ -1,6 +1,6 @@
 # What the Debian source package says of the release, read before project():
 # debian/changelog's newest entry gives the version (as the user sees it,
-# "1.00"), the release date and its notes; debian/control the summary, the
+# "2.05"), the release date and its notes; debian/control the summary, the
 # long description and the homepage. Each is written there only. Sets
 # VELQUARIN_VERSION, VELQUARIN_VERSION_MAJOR and VELQUARIN_VERSION_MINOR (as
 # numbers), VELQUARIN_RELEASE_DATE (YYYY-MM-DD), VELQUARIN_RELEASE_TIME (its

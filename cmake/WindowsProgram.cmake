@@ -1,8 +1,8 @@
 # What every Windows program of the project is built with.
 #
 # One version: the version records' texts and the zip's name are the
-# project's version as debian/changelog spells it ("1.00"), the records' fixed
-# part and the manifests' assembly version its numbers (1.0.0.0).
+# project's version as debian/changelog spells it ("2.05"), the records' fixed
+# part and the manifests' assembly version its numbers (2.5.0.0).
 set(VELQUARIN_VERSION_TEXT ${PROJECT_VERSION})
 set(VELQUARIN_VERSION_QUAD "${VELQUARIN_VERSION_MAJOR}.${VELQUARIN_VERSION_MINOR}.0.0")
 

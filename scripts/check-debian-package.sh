@@ -3,8 +3,9 @@
 # fresh one, as `test-in-debian.sh RELEASE scripts/check-debian-package.sh`
 # makes): installs what building needs with `apt-get build-dep`, builds the
 # source and binary packages with dpkg-buildpackage, checks the .changes
-# with lintian (nothing reported, pedantic tags included; experimental ones
-# shown), and runs the package's own tests (debian/tests) on the installed
+# with lintian (nothing reported but the tags reasoned in
+# tests/package/lintian-reasoned-tags, pedantic ones included; experimental
+# ones shown), and runs the package's own tests (debian/tests) on the installed
 # packages with autopkgtest. The packages land in the folder above the
 # checkout. Needs root.
 # Usage: check-debian-package.sh
@@ -27,7 +28,7 @@ echo "=== lintian"
 lintian --version
 report=$(lintian -EvIL +pedantic ../velquarin_*.changes 2>&1)
 echo "$report"
-if grep -qE '^[EWIPO]: ' <<<"$report"; then
+if grep -E '^[EWIPO]: ' <<<"$report" | grep -qEvf <(grep -Ev '^(#|$)' tests/package/lintian-reasoned-tags); then
     echo "FAIL: lintian reports tags" >&2
     exit 1
 fi

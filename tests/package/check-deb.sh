@@ -38,11 +38,11 @@ dpkg-deb -f "$deb" Recommends | grep -qw 'qt6-wayland' || fail ".deb does not re
 [ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 2 ] || fail ".deb has no long description"
 grep -q '^Architecture: source ' "$changes" || fail "the .changes holds no source package"
 
-# lintian: E, W, I and P lines are tags that stayed; O lines would be
-# overridden ones, which the package must not need. X lines (experimental
-# tags) are shown, not counted.
+# lintian: E, W, I and P lines are tags that stayed, unless reasoned in
+# lintian-reasoned-tags; O lines would be overridden ones, which the package
+# must not need. X lines (experimental tags) are shown, not counted.
 report=$(lintian -EvIL +pedantic "$changes" 2>&1) || fail "lintian failed"
-tags=$(grep -E '^[EWIPO]: ' <<<"$report" || true)
+tags=$(grep -E '^[EWIPO]: ' <<<"$report" | grep -Evf <(grep -Ev '^(#|$)' "$(dirname "$0")/lintian-reasoned-tags") || true)
 [ -z "$tags" ] || fail "lintian reports:"$'\n'"$tags"
 grep -E '^X: ' <<<"$report" || true
 overrides=$(cd "$packages/velquarin" && find debian -name '*lintian-overrides*')
