@@ -21,7 +21,7 @@ apt-get build-dep -y -q ./
 
 echo "=== dpkg-buildpackage"
 rm -f ../velquarin_* ../velquarin-dbgsym_*
-dpkg-buildpackage -us -uc
+DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -us -uc
 ls -l ../velquarin_* ../velquarin-dbgsym_*
 
 echo "=== lintian"
