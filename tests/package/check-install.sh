@@ -2,8 +2,8 @@
 # Installs the build into a scratch prefix, stripped and under a strict umask,
 # as a user would install it, and checks what arrives: the program, desktop
 # entry, icons, metainfo and manual page, each valid and with the project's
-# version, and files whose modes do not depend
-# on the umask (folders that installing creates follow it; the .deb's do not).
+# version, and files whose modes do not depend on the umask (folders that
+# installing creates follow it; the .deb's do not).
 # The manual page tells what the README tells.
 # Usage: check-install.sh BUILD_DIR VERSION README
 set -euo pipefail
