@@ -1,7 +1,7 @@
 # Two builds of one commit are byte for byte the same, whatever folder they
-# run in and whenever they run: every tool the build runs, and CPack, works
-# with VELQUARIN_SOURCE_DATE_EPOCH, and no absolute source path reaches a
-# binary.
+# run in and whenever they run: every tool the build runs, and CPack for the
+# Windows zip, works with VELQUARIN_SOURCE_DATE_EPOCH, and no absolute source
+# path reaches a binary.
 
 # Tools run as custom commands see the build's time: Qt's resource compiler
 # stores SOURCE_DATE_EPOCH as the embedded files' modification time, in place
@@ -21,7 +21,7 @@ if(VELQUARIN_HAVE_FILE_PREFIX_MAP)
 endif()
 
 # Folders that installing creates are rwxr-xr-x, not group-writable under a
-# umask of 002; a stricter umask still takes from that (mkdir applies it), so
-# the .deb's folders are set once more when CPack packs (DebModes.cmake).
+# umask of 002; a stricter umask still takes from that (mkdir applies it),
+# which the Debian package's dh_fixperms sets right again.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -2,8 +2,8 @@
 # one commit are byte for byte the same: SOURCE_DATE_EPOCH from the
 # environment when it is set, else the time of the last commit when the
 # source folder is a git checkout of its own, else (a source tarball, say)
-# noon UTC of VELQUARIN_RELEASE_DATE, the day the version was released, as
-# the Debian changelog has it. Sets VELQUARIN_SOURCE_DATE_EPOCH and says
+# the time of the release in debian/changelog, VELQUARIN_RELEASE_TIME, as
+# dpkg-buildpackage takes it. Sets VELQUARIN_SOURCE_DATE_EPOCH and says
 # where it came from.
 if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
     set(VELQUARIN_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
@@ -32,9 +32,8 @@ else()
         endif()
     endif()
     if(NOT DEFINED VELQUARIN_SOURCE_DATE_EPOCH)
-        execute_process(COMMAND date --utc --date "${VELQUARIN_RELEASE_DATE} 12:00" +%s
-            OUTPUT_VARIABLE VELQUARIN_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-        set(velquarin_time_source "the release date, ${VELQUARIN_RELEASE_DATE}")
+        set(VELQUARIN_SOURCE_DATE_EPOCH ${VELQUARIN_RELEASE_TIME})
+        set(velquarin_time_source "the release in debian/changelog")
     endif()
 endif()
 if(NOT VELQUARIN_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")

@@ -1,17 +1,10 @@
 # What every Windows program of the project is built with.
 #
-# One version number: project(VERSION) gives the version record's fixed part
-# and its texts (major "." two-digit minor, as in "1.00"), VELQUARIN_VERSION_TEXT,
-# and the manifests' assembly version, VELQUARIN_VERSION_QUAD.
-if(PROJECT_VERSION_MINOR GREATER 99)
-    message(FATAL_ERROR "The version record shows the minor version in two digits, not ${PROJECT_VERSION_MINOR}")
-endif()
-if(PROJECT_VERSION_MINOR LESS 10)
-    set(VELQUARIN_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.0${PROJECT_VERSION_MINOR}")
-else()
-    set(VELQUARIN_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
-endif()
-set(VELQUARIN_VERSION_QUAD "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
+# One version: the version records' texts and the zip's name are the
+# project's version as debian/changelog spells it ("2.05"), the records' fixed
+# part and the manifests' assembly version its numbers (2.5.0.0).
+set(VELQUARIN_VERSION_TEXT ${PROJECT_VERSION})
+set(VELQUARIN_VERSION_QUAD "${VELQUARIN_VERSION_MAJOR}.${VELQUARIN_VERSION_MINOR}.0.0")
 
 # What every program's manifest says (resources/windows/Shared.manifest.in):
 # it runs as the user who starts it, and knows every Windows after XP. Each

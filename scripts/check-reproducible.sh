@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the last commit twice, as users build it, and checks that the Debian
-# package, the Windows program and the Windows zip come out byte for byte the
-# same. The two builds run one after the other, from folders of different
+# packages (the program's and its debug symbols', from dpkg-buildpackage),
+# the Windows program and the Windows zip come out byte for byte the same. The two builds run one after the other, from folders of different
 # names and depths, under different umasks and time zones, and from checkouts
 # whose files carry different modification times.
 # Usage: check-reproducible.sh
@@ -14,13 +14,14 @@ commit=$(git rev-parse HEAD)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velquarin-reproducible.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-# The time stamp comes from the commit, as it does for users.
+# The time stamp comes from debian/changelog for the packages and from the
+# commit for the Windows build, as it does for users.
 unset SOURCE_DATE_EPOCH
 jobs=$(nproc)
 
 # build CHECKOUT UMASK TIME_ZONE FILE_TIME: clones the commit into CHECKOUT,
-# stamps its files with FILE_TIME, and builds the .deb, Velquarin.exe and the
-# zip there.
+# stamps its files with FILE_TIME, and builds the .debs (next to CHECKOUT),
+# Velquarin.exe and the zip there.
 build() {
     local checkout=$1 mask=$2 zone=$3 file_time=$4
     echo "=== building in $checkout (umask $mask, TZ $zone)"
@@ -31,9 +32,8 @@ build() {
         cd "$checkout"
         git -c advice.detachedHead=false checkout --quiet "$commit"
         git ls-files -z | xargs -0 touch --no-dereference --date "$file_time"
-        cmake --preset release >/dev/null
-        cmake --build --preset release --parallel "$jobs" >/dev/null
-        (cd build/release && cpack -G DEB >/dev/null)
+        DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -b -us -uc >../package.log 2>&1 ||
+            { tail -n 15 ../package.log >&2; exit 1; }
         cmake --preset windows >/dev/null
         cmake --build --preset windows --parallel "$jobs" >/dev/null
         (cd build/windows && cpack -G ZIP >/dev/null)
@@ -82,7 +82,8 @@ for m in zipfile.ZipFile(sys.argv[1]).infolist():
     print(m.filename, m.date_time, oct(m.external_attr >> 16), m.file_size, hex(m.CRC))'
     diff <(python3 -c "$list" "$1") <(python3 -c "$list" "$2") || true
 }
-compare "build/release/velquarin_*.deb" explain_deb
+compare "../velquarin_*.deb" explain_deb
+compare "../velquarin-dbgsym_*.deb" explain_deb
 compare "build/windows/src/window/win32/Velquarin.exe" explain_exe
 compare "build/windows/Velquarin-*-win32.zip" explain_zip
 

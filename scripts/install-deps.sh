@@ -31,7 +31,7 @@ windows_packages=(
 test_packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xclip util-linux dosfstools e2fsprogs squashfs-tools exfatprogs exfat-fuse
-    appstream desktop-file-utils dpkg-dev file hyperfine
+    appstream desktop-file-utils dpkg-dev build-essential debhelper file hyperfine
     lintian clang-format-19
     g++-mingw-w64-i686-posix python3 python3-pefile osslsigncode openssl
     clang libclang-rt-dev

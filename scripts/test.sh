@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the C++ formatting, then builds and runs
 # every test: the Linux program in the debug build (AddressSanitizer and
-# UndefinedBehaviorSanitizer) and in the release build that users build and
-# cpack packs (where the install and package tests run too), and the Windows
-# program, cross-built with MinGW-w64 and run under Wine; the last two in
+# UndefinedBehaviorSanitizer) and in the release build that users build
+# (where the install and package tests run too, on the Debian packages that
+# dpkg-buildpackage builds), and the Windows program, cross-built with
+# MinGW-w64 and run under Wine; the last two in
 # build/release-tests and build/windows-tests, beside the users' own builds.
 # The tests that need an X server get a virtual one with a window manager.
 # Then each fuzz target runs for 30 seconds (scripts/fuzz.sh).
 # In CI (CI=true), or with VELQUARIN_CHECK_REPRODUCIBLE=1, it also builds the
-# last commit twice and compares the .deb and Velquarin.exe byte for byte.
+# last commit twice and compares the .debs and Velquarin.exe byte for byte.
 # --release-checks runs only what can differ from one Debian release to the
 # next: the format check, the release-tests and windows-tests presets (with
 # the package checks) and the reproducibility check. The sanitizers and the

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix, stripped and under a strict umask,
 # as a user would install it, and checks what arrives: the program, desktop
-# entry, icons, metainfo, manual pages and Debian's documentation files, each
-# valid and with the project's version, and files whose modes do not depend
-# on the umask (folders that installing creates follow it; the .deb's do not).
+# entry, icons, metainfo and manual pages, each valid and with the project's
+# version, and files whose modes do not depend on the umask (folders that
+# installing creates follow it; the .deb's do not).
 # The manual pages read cleanly at 80 columns and tell what the README tells.
 # Usage: check-install.sh BUILD_DIR VERSION README
 set -euo pipefail
@@ -26,8 +26,6 @@ expected=(
     share/metainfo/$id.metainfo.xml
     share/man/man1/velquarin.1.gz
     share/man/man1/velquarin-drives.1.gz
-    share/doc/velquarin/copyright
-    share/doc/velquarin/changelog.gz
 )
 
 root=$scratch/root
@@ -52,16 +50,20 @@ done
 desktop-file-validate "$root/share/applications/$id.desktop" || fail "desktop entry invalid"
 grep -qx 'Exec=velquarin' "$root/share/applications/$id.desktop" || fail "desktop entry runs something else"
 
-# --no-net: the homepage and screenshot are not fetched from a test. AppStream
-# before 1.0 does not know <developer> yet and says so as an info; anything
-# else it reports is a failure.
+# --no-net: the homepage and screenshot are not fetched from a test. The
+# metainfo names the developer in the form this release's AppStream reads,
+# and it reports nothing at all, not even a pedantic note.
 metainfo=$root/share/metainfo/$id.metainfo.xml
 report=$(appstreamcli validate --pedantic --no-net --no-color "$metainfo" 2>&1) || fail "metainfo invalid"
-issues=$(grep -E '^[EWIP]: ' <<<"$report" | grep -Ev "^I: $id:[0-9]+: unknown-tag developer$" || true)
+issues=$(grep -E '^[EWIP]: ' <<<"$report" || true)
 [ -z "$issues" ] || fail "appstreamcli reports: $issues"
 grep -q "<release version=\"$version\" date=\"[0-9-]*\">" "$metainfo" || fail "metainfo's release is not $version"
 grep -q '<image type="source"[^>]*>https://[^<]*/screenshot.png</image>' "$metainfo" || fail "metainfo has no screenshot"
-grep -q '<developer id="[^"]*">' "$metainfo" || fail "metainfo names no developer"
+tr -d '\n' <"$metainfo" | grep -Eq '<developer id="[^"]*"> *<name>Tolbrena</name>|<developer_name>Tolbrena</developer_name>' \
+    || fail "metainfo names no developer"
+for binary in velquarin velquarin-drives; do
+    grep -q "<binary>$binary</binary>" "$metainfo" || fail "metainfo does not provide $binary"
+done
 
 # render PAGE: the page as man shows it in a terminal of 80 columns.
 render() { LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$1" 2>/dev/null | col -bx; }
@@ -135,11 +137,6 @@ rendered_section "EXIT STATUS" <<<"$drives_manual" | tr -s ' \n' '  ' | grep -qF
     || fail "velquarin-drives(1) does not say: $letter_failure"
 "$root/bin/velquarin-drives" --help | tr -s ' \n' '  ' | grep -qF "a LETTER's failure too (with or without --json)" \
     || fail "velquarin-drives --help does not say that a LETTER's failure gives 1"
-
-zcat "$root/share/doc/velquarin/changelog.gz" | head -n 1 | grep -q "^velquarin ($version) " \
-    || fail "changelog does not start with version $version"
-grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$root/share/doc/velquarin/copyright" \
-    || fail "copyright file is not machine-readable"
 
 [ "$failures" -eq 0 ] && echo "install tree complete"
 exit $((failures > 0))

@@ -1,19 +1,18 @@
 #!/usr/bin/env bash
 # Which time a build is stamped with (cmake/SourceDateEpoch.cmake), for the
 # source folders users build from: SOURCE_DATE_EPOCH when it is set, the last
-# commit in a checkout of the project's own, and noon UTC of the release date
-# in a folder without history of its own (a source tarball, unpacked on its
-# own or inside some other checkout).
-# Usage: check-time-stamp.sh SOURCE_DIR RELEASE_DATE
+# commit in a checkout of the project's own, and the release's time in
+# debian/changelog in a folder without history of its own (a source tarball,
+# unpacked on its own or inside some other checkout).
+# Usage: check-time-stamp.sh SOURCE_DIR RELEASE_TIME
 set -euo pipefail
 
-usage="usage: check-time-stamp.sh SOURCE_DIR RELEASE_DATE"
+usage="usage: check-time-stamp.sh SOURCE_DIR RELEASE_TIME"
 source_dir=${1:?$usage}
-release_date=${2:?$usage}
+release_time=${2:?$usage}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1
-release_noon=$(date --utc --date "$release_date 12:00" +%s)
 commit_time=1700000000
 
 # What SourceDateEpoch.cmake chooses for a project in DIR: stamp_of DIR [VARIABLE=VALUE...]
@@ -22,7 +21,7 @@ stamp_of() {
     shift
     cat >"$scratch/stamp.cmake" <<EOF
 set(PROJECT_SOURCE_DIR "$dir")
-set(VELQUARIN_RELEASE_DATE "$release_date")
+set(VELQUARIN_RELEASE_TIME "$release_time")
 include("$source_dir/cmake/SourceDateEpoch.cmake")
 message("stamp=\${VELQUARIN_SOURCE_DATE_EPOCH}")
 EOF
@@ -47,13 +46,13 @@ expect() {
         failures=$((failures + 1))
     fi
 }
-expect "a source tarball: the release date" "$(stamp_of "$scratch/tarball")" "$release_noon"
-expect "a tarball inside another checkout: the release date" \
-    "$(stamp_of "$scratch/checkout/unpacked-tarball")" "$release_noon"
+expect "a source tarball: the release time" "$(stamp_of "$scratch/tarball")" "$release_time"
+expect "a tarball inside another checkout: the release time" \
+    "$(stamp_of "$scratch/checkout/unpacked-tarball")" "$release_time"
 expect "a checkout: the last commit" "$(stamp_of "$scratch/checkout")" "$commit_time"
 expect "SOURCE_DATE_EPOCH before the last commit" "$(stamp_of "$scratch/checkout" SOURCE_DATE_EPOCH=42)" 42
 expect "SOURCE_DATE_EPOCH set but empty: as if unset" "$(stamp_of "$scratch/tarball" SOURCE_DATE_EPOCH=)" \
-    "$release_noon"
+    "$release_time"
 refused=$(env SOURCE_DATE_EPOCH=yesterday cmake -P "$scratch/stamp.cmake" 2>&1 >/dev/null | grep -c "must be a number") || true
 expect "a SOURCE_DATE_EPOCH that is no number is refused" "$refused" 1
 

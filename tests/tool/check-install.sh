@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# `cmake --install` and the .deb carry velquarin-drives and its manual page,
-# and the page reads without a warning.
-# Usage: check-install.sh BUILD_DIR
+# `cmake --install` and, given the folder build-deb.sh filled, the .deb carry
+# velquarin-drives and its manual page, and the page reads without a warning.
+# Usage: check-install.sh BUILD_DIR [PACKAGE_DIR]
 set -euo pipefail
 
-build=$(cd "${1:?usage: check-install.sh BUILD_DIR}" && pwd)
+build=$(cd "${1:?usage: check-install.sh BUILD_DIR [PACKAGE_DIR]}" && pwd)
+packages=${2:-}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 # shellcheck source=SCRIPTDIR/../e2e/checks.sh
@@ -27,16 +28,17 @@ if [ -f "$scratch/root/$manual" ]; then
     done
 fi
 
-(cd "$scratch" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/package" >/dev/null)
-deb=$(find "$scratch/package" -maxdepth 1 -name '*.deb' | head -n 1)
-if [ -z "$deb" ]; then
-    fail "cpack made no .deb"
-else
-    contents=$(dpkg-deb -c "$deb")
-    for path in "$program" "$manual"; do
-        grep -q " \./usr/$path\$" <<<"$contents" || fail ".deb lacks /usr/$path"
-    done
+if [ -n "$packages" ]; then
+    deb=$(find "$packages" -maxdepth 1 -name 'velquarin_*.deb' | head -n 1)
+    if [ -z "$deb" ]; then
+        fail "$packages holds no velquarin .deb"
+    else
+        contents=$(dpkg-deb -c "$deb")
+        for path in "$program" "$manual"; do
+            grep -q " \./usr/$path\$" <<<"$contents" || fail ".deb lacks /usr/$path"
+        done
+    fi
 fi
 
-[ "$failures" -eq 0 ] && echo "velquarin-drives and its manual page are installed and packed"
+[ "$failures" -eq 0 ] && echo "velquarin-drives and its manual page are installed${packages:+ and packed}"
 exit $((failures > 0))

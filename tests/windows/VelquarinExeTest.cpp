@@ -21,7 +21,7 @@
 
 // Velquarin.exe itself, started as a process of its own in a prefix prepared
 // by wine-run.sh. Arguments: the program, then (for the resource tests) the
-// project's version (as in "2.5.0") and the 256-pixel Linux icon; paths are Unix
+// project's version (as in "2.05") and the 256-pixel Linux icon; paths are Unix
 // paths, reached through Wine's drive Z:.
 namespace velquarin::win32 {
 namespace {
@@ -143,8 +143,8 @@ std::wstring stringValue(const std::vector<BYTE>& record, const wchar_t* name)
     return static_cast<const wchar_t*>(value);
 }
 
-// The project's version as the version record writes it: "2.5.0" as "2.05"
-// and 2.5.0.0.
+// The project's version, as the version record writes it in its texts ("2.05")
+// and in its numbers (2.5.0.0).
 struct ProjectVersion {
     unsigned major = 0, minor = 0, patch = 0;
 

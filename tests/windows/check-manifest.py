@@ -7,7 +7,7 @@ program. The window's program also asks for Common Controls 6, and is DPI-aware:
 per monitor (version 2) where Windows knows it, else for the whole system.
 
 Usage: check-manifest.py PROGRAM.exe VERSION window|console
-  (VERSION as project() has it: MAJOR.MINOR.PATCH)
+  (VERSION as debian/changelog has it: MAJOR.MINOR, the minor in two digits)
 """
 
 import sys
@@ -72,7 +72,9 @@ def main():
         return
     check("root", (root.tag, root.get("manifestVersion")), (f"{{{ASM_V1}}}assembly", "1.0"))
     identity = root.find(f"{{{ASM_V1}}}assemblyIdentity")
-    check("assembly version", None if identity is None else identity.get("version"), version + ".0")
+    # The project's version "2.05" is the assembly's 2.5.0.0.
+    major, minor = version.split(".")
+    check("assembly version", None if identity is None else identity.get("version"), f"{int(major)}.{int(minor)}.0.0")
     check("assembly architecture", None if identity is None else identity.get("processorArchitecture"), "x86")
 
     levels = root.findall(
