@@ -275,6 +275,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoopImageKind,
         LoopImageCase{"vfat", "vfat", RemovableDrive}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A partition is of its whole disk's kind: an attached image's partitions
+// (losetup -P, partx -a) are loop images, an optical disc's image among them.
+struct PartitionCase {
+    const char* name;
+    const char* disk;
+    bool removableDisk;
+    const char* fsType;
+    int kind;
+};
+
+void PrintTo(const PartitionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PartitionKind : public ::testing::TestWithParam<PartitionCase> {};
+
+TEST_P(PartitionKind, IsItsWholeDisksKind)
+{
+    const auto& param = GetParam();
+    const std::string partition = std::string(param.disk) + (std::string(param.disk).starts_with("sd") ? "1" : "p1");
+    FixtureTree tree;
+    tree.addDisk("vda", 254, 0);
+    tree.addDisk(param.disk, 7, 0, param.removableDisk);
+    tree.addPartition(param.disk, partition, 259, 0);
+    tree.writeMountTable({mountLine(1, "254:0", "/", "ext4", "/dev/vda"),
+        mountLine(2, "259:0", "/media/user/part", param.fsType, "/dev/" + partition)});
+    EXPECT_EQ(listingOf(tree), (Listing{{"C", FixedDrive}, {"D", param.kind}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PartitionKind,
+    ::testing::Values(PartitionCase{"imageExt4", "loop0", false, "ext4", RemovableDrive},
+        PartitionCase{"imageVfat", "loop0", false, "vfat", RemovableDrive},
+        PartitionCase{"hybridIso", "loop0", false, "iso9660", OpticalDrive},
+        PartitionCase{"imageUdf", "loop0", false, "udf", OpticalDrive},
+        PartitionCase{"disc", "sr0", true, "iso9660", OpticalDrive},
+        PartitionCase{"fixedDisk", "sda", false, "ext4", FixedDrive},
+        PartitionCase{"usbStick", "sdb", true, "vfat", RemovableDrive}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(DriveLetters, BootPartitionsGetNoLetter)
 {
     FixtureTree tree;

@@ -34,9 +34,12 @@ bool isNumbered(std::string_view kernelName, std::string_view prefix)
     return std::all_of(kernelName.begin(), kernelName.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A partition is of its whole disk's kind: an attached image's partitions
+// ("loop0p1") are removable media, or optical where they hold a disc's
+// filesystem (a hybrid ISO's), as the whole image would be.
 DriveKind blockDeviceKind(const std::string& fsType, const BlockDevice& device)
 {
-    const std::string_view name = device.kernelName;
+    const std::string_view name = device.diskName;
     if (isNumbered(name, "sr"))
         return OpticalDrive;
     if (isNumbered(name, "loop"))

@@ -32,7 +32,8 @@ bool namesItsDeviceAsSource(std::string_view fsType);
 // Elsewhere sr devices are optical, and so are ISO 9660 and UDF images on loop
 // devices, while any other loop image is removable; zram and ram devices are
 // RAM disks; a device whose disk is marked removable is removable; any other
-// block device is fixed; everything else is unknown.
+// block device is fixed; everything else is unknown. A partition is judged by
+// its whole disk's name and flag: a loop device's partitions are loop images.
 DriveKind driveKindOf(const std::string& fsType, bool atRoot, const std::optional<BlockDevice>& device);
 
 } // namespace velquarin
