@@ -244,6 +244,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, SystemFilesystem,
         FilesystemCase{"squashfs", "squashfs", true}, FilesystemCase{"nfs4", "nfs4", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// FUSE filesystems that reach their files over the network are network drives,
+// by the subtype they mount with or, mounted without one, by the server their
+// source names ("SERVER#WHAT"); any other FUSE filesystem is of unknown kind.
+struct FuseCase {
+    const char* name;
+    const char* fsType;
+    const char* source;
+    int kind;
+};
+
+void PrintTo(const FuseCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FuseKind : public ::testing::TestWithParam<FuseCase> {};
+
+TEST_P(FuseKind, IsNetworkWhereItsServerReachesTheNetwork)
+{
+    FixtureTree tree;
+    tree.addDisk("vda", 254, 0);
+    tree.writeMountTable({mountLine(1, "254:0", "/", "ext4", "/dev/vda"),
+        mountLine(2, "0:60", "/mnt/x", GetParam().fsType, GetParam().source)});
+    EXPECT_EQ(listingOf(tree), (Listing{{"C", FixedDrive}, {"D", GetParam().kind}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FuseKind,
+    ::testing::Values(FuseCase{"smbnetfs", "fuse.smbnetfs", "smbnetfs", NetworkDrive},
+        FuseCase{"rclone", "fuse.rclone", "remote:", NetworkDrive},
+        FuseCase{"sshfs", "fuse.sshfs", "user@host:/", NetworkDrive},
+        FuseCase{"s3fs", "fuse.s3fs", "s3fs", NetworkDrive}, FuseCase{"s3ql", "fuse.s3ql", "s3://bucket", NetworkDrive},
+        FuseCase{"httpdirfs", "fuse.httpdirfs", "httpdirfs", NetworkDrive},
+        FuseCase{"onedriver", "fuse.onedriver", "onedriver", NetworkDrive},
+        FuseCase{"cephFuse", "fuse.ceph-fuse", "ceph-fuse", NetworkDrive},
+        FuseCase{"curlftpfsBySource", "fuse", "curlftpfs#ftp://host/", NetworkDrive},
+        FuseCase{"moosefsBySource", "fuse", "mfs#mfsmaster:9421", NetworkDrive},
+        FuseCase{"localServerBySource", "fuse", "fuse-zip#archive.zip", UnknownDrive},
+        FuseCase{"noServerNamed", "fuse", "#ftp://host/", UnknownDrive},
+        FuseCase{"plainFuse", "fuse", "curlftpfs", UnknownDrive},
+        FuseCase{"subtypeWinsOverSource", "fuse.mergerfs", "curlftpfs#x", UnknownDrive},
+        FuseCase{"bindfs", "fuse.bindfs", "/srv/data", UnknownDrive},
+        FuseCase{"encrypted", "fuse.gocryptfs", "/home/user/.cipher", UnknownDrive}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A loop device is a file mounted as a disk: an optical disc's image (ISO
 // 9660 or UDF) is an optical drive, any other image a removable one.
 struct LoopImageCase {

@@ -17,6 +17,12 @@ bool isPseudoFilesystem(std::string_view fsType);
 // Filesystems reached over the network.
 bool isNetworkFilesystem(std::string_view fsType);
 
+// The type that decides a volume's kind: its own, but "fuse.SERVER" for a FUSE
+// filesystem mounted without a subtype whose source follows FUSE's
+// "SERVER#WHAT" convention, as curlftpfs's and MooseFS's do
+// ("curlftpfs#ftp://host/").
+std::string typeForKind(std::string_view fsType, std::string_view source);
+
 // FUSE filesystems: served by a process, which may never answer.
 bool isFuseFilesystem(std::string_view fsType);
 

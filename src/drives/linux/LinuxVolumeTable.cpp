@@ -167,7 +167,8 @@ VolumeKind kindOf(const std::string& fsType, dev_t device, bool atRoot, SysfsBlo
 VolumeKind kindAt(const MountWalk& walk, std::size_t mount, bool atRoot, SysfsBlockDevices& devices)
 {
     const auto& candidate = walk.candidates[mount];
-    return kindOf(std::string(walk.types.text(candidate.fsType)), walk.volumeDeviceOf(candidate), atRoot, devices);
+    return kindOf(typeForKind(walk.types.text(candidate.fsType), walk.sources[candidate.source]),
+        walk.volumeDeviceOf(candidate), atRoot, devices);
 }
 
 LinuxVolume describe(MountWalk& walk, std::size_t mount, VolumeKind kind)
