@@ -5,6 +5,7 @@
 #include "drives/linux/LinuxVolumeTable.h"
 #include "drives/linux/VolumeSerialReader.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <stdexcept>
@@ -498,6 +499,73 @@ TEST(DriveLetters, WithoutAMountAtTheRootCIsTheFilesystemThatHoldsIt)
     const auto alone = listingOf(tree);
     ASSERT_EQ(alone.size(), 1u);
     EXPECT_EQ(alone.front().first, "C");
+}
+
+// With no mount of C in its own table (the usual chroot), C's type and source
+// are those of the mount that holds the root, as a process outside the chroot
+// lists it; the mount's ID, not its device alone, picks the line.
+void writeProcessFile(const FixtureTree& tree, const std::string& file, const std::vector<std::string>& lines)
+{
+    const auto path = tree.base() / "proc" / file;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path);
+    for (const auto& line : lines)
+        out << line << "\n";
+}
+
+TEST(DriveLetters, WithoutAnyMountOfTheRootCIsDescribedAsTheFirstProcessSeesIt)
+{
+    FixtureTree tree;
+    const auto root = tree.roots().root;
+    tree.writeMountTable({mountLine(50, "0:5", "/proc", "proc", "proc", 40)});
+    const auto writeFirstProcessTable
+        = [&](const std::vector<std::string>& lines) { writeProcessFile(tree, "1/mountinfo", lines); };
+    const auto describedC = [&] {
+        LinuxVolumeTable table(tree.roots());
+        const auto& c = table.volumes().at(0);
+        return c.letter + " " + std::to_string(c.kind) + " " + c.fsType + " " + c.source;
+    };
+    const auto held = mountIdOf(root);
+    const std::string fixed = std::to_string(FixedDrive);
+
+    writeFirstProcessTable({
+        mountLine(1, "254:0", "/", "ext4", "/dev/vda", 0),
+        mountLine(held + 1000, deviceTextOf(root), "/srv/bind", "ext4", "/dev/other", 1),
+        mountLine(held, deviceTextOf(root), "/srv", "ext4", "/dev/sdz9", 1),
+    });
+    EXPECT_EQ(describedC(), "C " + fixed + " ext4 /dev/sdz9");
+
+    // A network filesystem there makes C a network drive.
+    writeFirstProcessTable({mountLine(held, deviceTextOf(root), "/srv", "nfs4", "nas:/export", 1)});
+    EXPECT_EQ(describedC(), "C " + std::to_string(NetworkDrive) + " nfs4 nas:/export");
+
+    // Another namespace's table, or none: C is still there, undescribed.
+    writeFirstProcessTable({mountLine(held, "8:99", "/srv", "ext4", "/dev/sdz9", 1)});
+    EXPECT_EQ(describedC().substr(0, 2), "C ");
+    EXPECT_EQ(LinuxVolumeTable(tree.roots()).volumes().at(0).source, "");
+    std::filesystem::remove_all(tree.base() / "proc/1");
+    EXPECT_EQ(LinuxVolumeTable(tree.roots()).volumes().at(0).source, "");
+}
+
+// The process that ran chroot, or one before it, is outside: the ancestors are
+// asked nearest first, past those inside the chroot, before the first process.
+TEST(DriveLetters, WithoutAnyMountOfTheRootCIsDescribedAsAnAncestorSeesIt)
+{
+    FixtureTree tree;
+    const auto root = tree.roots().root;
+    const auto held = mountIdOf(root);
+    const auto device = deviceTextOf(root);
+    const std::vector<std::string> insideTable{mountLine(50, "0:5", "/proc", "proc", "proc", 40)};
+    tree.writeMountTable(insideTable);
+    // A command name may hold parentheses and spaces.
+    writeProcessFile(tree, "self/stat", {"300 (a) S 9 (b) S 200 300 300 0 -1"});
+    writeProcessFile(tree, "200/stat", {"200 (bash) S 100 200 200 0 -1"});
+    writeProcessFile(tree, "200/mountinfo", insideTable);
+    writeProcessFile(tree, "100/stat", {"100 (chroot) S 1 100 100 0 -1"});
+    writeProcessFile(tree, "100/mountinfo", {mountLine(held, device, "/srv", "btrfs", "/dev/sdz9", 1)});
+    writeProcessFile(tree, "1/mountinfo", {mountLine(held, device, "/srv", "ext4", "/dev/first", 1)});
+    const auto c = LinuxVolumeTable(tree.roots()).volumes().at(0);
+    EXPECT_EQ(c.fsType + " " + c.source, "btrfs /dev/sdz9");
 }
 
 } // namespace
