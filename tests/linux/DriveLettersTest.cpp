@@ -5,6 +5,7 @@
 #include "drives/linux/LinuxVolumeTable.h"
 #include "drives/linux/VolumeSerialReader.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <stdexcept>
@@ -244,6 +245,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, SystemFilesystem,
         FilesystemCase{"squashfs", "squashfs", true}, FilesystemCase{"nfs4", "nfs4", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// FUSE filesystems that reach their files over the network are network drives,
+// by the subtype they mount with or, mounted without one, by the server their
+// source names ("SERVER#WHAT"); any other FUSE filesystem is of unknown kind.
+struct FuseCase {
+    const char* name;
+    const char* fsType;
+    const char* source;
+    int kind;
+};
+
+void PrintTo(const FuseCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FuseKind : public ::testing::TestWithParam<FuseCase> {};
+
+TEST_P(FuseKind, IsNetworkWhereItsServerReachesTheNetwork)
+{
+    FixtureTree tree;
+    tree.addDisk("vda", 254, 0);
+    tree.writeMountTable({mountLine(1, "254:0", "/", "ext4", "/dev/vda"),
+        mountLine(2, "0:60", "/mnt/x", GetParam().fsType, GetParam().source)});
+    EXPECT_EQ(listingOf(tree), (Listing{{"C", FixedDrive}, {"D", GetParam().kind}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FuseKind,
+    ::testing::Values(FuseCase{"smbnetfs", "fuse.smbnetfs", "smbnetfs", NetworkDrive},
+        FuseCase{"rclone", "fuse.rclone", "remote:", NetworkDrive},
+        FuseCase{"sshfs", "fuse.sshfs", "user@host:/", NetworkDrive},
+        FuseCase{"s3fs", "fuse.s3fs", "s3fs", NetworkDrive}, FuseCase{"s3ql", "fuse.s3ql", "s3://bucket", NetworkDrive},
+        FuseCase{"httpdirfs", "fuse.httpdirfs", "httpdirfs", NetworkDrive},
+        FuseCase{"onedriver", "fuse.onedriver", "onedriver", NetworkDrive},
+        FuseCase{"cephFuse", "fuse.ceph-fuse", "ceph-fuse", NetworkDrive},
+        FuseCase{"curlftpfsBySource", "fuse", "curlftpfs#ftp://host/", NetworkDrive},
+        FuseCase{"moosefsBySource", "fuse", "mfs#mfsmaster:9421", NetworkDrive},
+        FuseCase{"localServerBySource", "fuse", "fuse-zip#archive.zip", UnknownDrive},
+        FuseCase{"noServerNamed", "fuse", "#ftp://host/", UnknownDrive},
+        FuseCase{"plainFuse", "fuse", "curlftpfs", UnknownDrive},
+        FuseCase{"subtypeWinsOverSource", "fuse.mergerfs", "curlftpfs#x", UnknownDrive},
+        FuseCase{"bindfs", "fuse.bindfs", "/srv/data", UnknownDrive},
+        FuseCase{"encrypted", "fuse.gocryptfs", "/home/user/.cipher", UnknownDrive}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A loop device is a file mounted as a disk: an optical disc's image (ISO
 // 9660 or UDF) is an optical drive, any other image a removable one.
 struct LoopImageCase {
@@ -273,6 +318,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoopImageKind,
     ::testing::Values(LoopImageCase{"iso9660", "iso9660", OpticalDrive}, LoopImageCase{"udf", "udf", OpticalDrive},
         LoopImageCase{"squashfs", "squashfs", RemovableDrive}, LoopImageCase{"ext4", "ext4", RemovableDrive},
         LoopImageCase{"vfat", "vfat", RemovableDrive}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A partition is of its whole disk's kind: an attached image's partitions
+// (losetup -P, partx -a) are loop images, an optical disc's image among them.
+struct PartitionCase {
+    const char* name;
+    const char* disk;
+    bool removableDisk;
+    const char* fsType;
+    int kind;
+};
+
+void PrintTo(const PartitionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PartitionKind : public ::testing::TestWithParam<PartitionCase> {};
+
+TEST_P(PartitionKind, IsItsWholeDisksKind)
+{
+    const auto& param = GetParam();
+    const std::string partition = std::string(param.disk) + (std::string(param.disk).starts_with("sd") ? "1" : "p1");
+    FixtureTree tree;
+    tree.addDisk("vda", 254, 0);
+    tree.addDisk(param.disk, 7, 0, param.removableDisk);
+    tree.addPartition(param.disk, partition, 259, 0);
+    tree.writeMountTable({mountLine(1, "254:0", "/", "ext4", "/dev/vda"),
+        mountLine(2, "259:0", "/media/user/part", param.fsType, "/dev/" + partition)});
+    EXPECT_EQ(listingOf(tree), (Listing{{"C", FixedDrive}, {"D", param.kind}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PartitionKind,
+    ::testing::Values(PartitionCase{"imageExt4", "loop0", false, "ext4", RemovableDrive},
+        PartitionCase{"imageVfat", "loop0", false, "vfat", RemovableDrive},
+        PartitionCase{"hybridIso", "loop0", false, "iso9660", OpticalDrive},
+        PartitionCase{"imageUdf", "loop0", false, "udf", OpticalDrive},
+        PartitionCase{"disc", "sr0", true, "iso9660", OpticalDrive},
+        PartitionCase{"fixedDisk", "sda", false, "ext4", FixedDrive},
+        PartitionCase{"usbStick", "sdb", true, "vfat", RemovableDrive}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DriveLetters, BootPartitionsGetNoLetter)
@@ -414,6 +499,73 @@ TEST(DriveLetters, WithoutAMountAtTheRootCIsTheFilesystemThatHoldsIt)
     const auto alone = listingOf(tree);
     ASSERT_EQ(alone.size(), 1u);
     EXPECT_EQ(alone.front().first, "C");
+}
+
+// With no mount of C in its own table (the usual chroot), C's type and source
+// are those of the mount that holds the root, as a process outside the chroot
+// lists it; the mount's ID, not its device alone, picks the line.
+void writeProcessFile(const FixtureTree& tree, const std::string& file, const std::vector<std::string>& lines)
+{
+    const auto path = tree.base() / "proc" / file;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path);
+    for (const auto& line : lines)
+        out << line << "\n";
+}
+
+TEST(DriveLetters, WithoutAnyMountOfTheRootCIsDescribedAsTheFirstProcessSeesIt)
+{
+    FixtureTree tree;
+    const auto root = tree.roots().root;
+    tree.writeMountTable({mountLine(50, "0:5", "/proc", "proc", "proc", 40)});
+    const auto writeFirstProcessTable
+        = [&](const std::vector<std::string>& lines) { writeProcessFile(tree, "1/mountinfo", lines); };
+    const auto describedC = [&] {
+        LinuxVolumeTable table(tree.roots());
+        const auto& c = table.volumes().at(0);
+        return c.letter + " " + std::to_string(c.kind) + " " + c.fsType + " " + c.source;
+    };
+    const auto held = mountIdOf(root);
+    const std::string fixed = std::to_string(FixedDrive);
+
+    writeFirstProcessTable({
+        mountLine(1, "254:0", "/", "ext4", "/dev/vda", 0),
+        mountLine(held + 1000, deviceTextOf(root), "/srv/bind", "ext4", "/dev/other", 1),
+        mountLine(held, deviceTextOf(root), "/srv", "ext4", "/dev/sdz9", 1),
+    });
+    EXPECT_EQ(describedC(), "C " + fixed + " ext4 /dev/sdz9");
+
+    // A network filesystem there makes C a network drive.
+    writeFirstProcessTable({mountLine(held, deviceTextOf(root), "/srv", "nfs4", "nas:/export", 1)});
+    EXPECT_EQ(describedC(), "C " + std::to_string(NetworkDrive) + " nfs4 nas:/export");
+
+    // Another namespace's table, or none: C is still there, undescribed.
+    writeFirstProcessTable({mountLine(held, "8:99", "/srv", "ext4", "/dev/sdz9", 1)});
+    EXPECT_EQ(describedC().substr(0, 2), "C ");
+    EXPECT_EQ(LinuxVolumeTable(tree.roots()).volumes().at(0).source, "");
+    std::filesystem::remove_all(tree.base() / "proc/1");
+    EXPECT_EQ(LinuxVolumeTable(tree.roots()).volumes().at(0).source, "");
+}
+
+// The process that ran chroot, or one before it, is outside: the ancestors are
+// asked nearest first, past those inside the chroot, before the first process.
+TEST(DriveLetters, WithoutAnyMountOfTheRootCIsDescribedAsAnAncestorSeesIt)
+{
+    FixtureTree tree;
+    const auto root = tree.roots().root;
+    const auto held = mountIdOf(root);
+    const auto device = deviceTextOf(root);
+    const std::vector<std::string> insideTable{mountLine(50, "0:5", "/proc", "proc", "proc", 40)};
+    tree.writeMountTable(insideTable);
+    // A command name may hold parentheses and spaces.
+    writeProcessFile(tree, "self/stat", {"300 (a) S 9 (b) S 200 300 300 0 -1"});
+    writeProcessFile(tree, "200/stat", {"200 (bash) S 100 200 200 0 -1"});
+    writeProcessFile(tree, "200/mountinfo", insideTable);
+    writeProcessFile(tree, "100/stat", {"100 (chroot) S 1 100 100 0 -1"});
+    writeProcessFile(tree, "100/mountinfo", {mountLine(held, device, "/srv", "btrfs", "/dev/sdz9", 1)});
+    writeProcessFile(tree, "1/mountinfo", {mountLine(held, device, "/srv", "ext4", "/dev/first", 1)});
+    const auto c = LinuxVolumeTable(tree.roots()).volumes().at(0);
+    EXPECT_EQ(c.fsType + " " + c.source, "btrfs /dev/sdz9");
 }
 
 } // namespace

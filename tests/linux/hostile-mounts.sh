@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The lookup over real mounts that the kernel holds: loop images shown as
-# fixed disks (ext4, squashfs without a UUID, exFAT through FUSE), FUSE
+# fixed disks (ext4, squashfs without a UUID, exFAT through FUSE, an ext4
+# whose filesystem id folds to 0), the partition of an attached image, FUSE
 # filesystems that never answer and whose source names a disk, mounts that
 # cover the disk's mount point or a parent of it, a disk moved into a newer
 # mount, one mounted and unmounted again and again while the lookup runs,
@@ -41,7 +42,8 @@ if [ "${VELQUARIN_CASE:-}" ]; then
         ln -s "../../devices/virtual/block/$name" "$sys/dev/block/$major:$minor"
         ln -s "../../devices/virtual/block/$name" "$sys/class/block/${loop#/dev/}"
     done
-    mount --bind "$sys" /sys
+    # The image's partition is seen as the kernel describes it.
+    [ "$VELQUARIN_CASE" = partition ] || mount --bind "$sys" /sys
 
     m=$s/mnt-$VELQUARIN_CASE-$VELQUARIN_USER
     mkdir -p "$m"
@@ -80,6 +82,8 @@ if [ "${VELQUARIN_CASE:-}" ]; then
         # told not to check: the fake sysfs is what makes the disk fixed.
         export SYSTEMD_DEVICE_VERIFY_SYSFS=0 ;;
     squashfs) disk "$VELQUARIN_SQUASHFS" "$m/s" ;;
+    zero-fsid) disk "$VELQUARIN_ZERO_FSID" "$m/z" ;;
+    partition) disk "$VELQUARIN_PARTITION" "$m/p" ;;
     no-sysfs)
         disk "$VELQUARIN_EXT4" "$m/d"
         while mountpoint -q /sys; do umount -R -l /sys; done ;;
@@ -128,7 +132,10 @@ PATH=$PATH:/sbin:/usr/sbin
 scratch=$(mktemp -d)
 loops=()
 cleanup() {
-    for loop in "${loops[@]}"; do losetup -d "$loop" || true; done
+    for loop in "${loops[@]}"; do
+        partx -d "$loop" 2>/dev/null || true
+        losetup -d "$loop" || true
+    done
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -149,14 +156,27 @@ mksquashfs "$scratch/squashed" "$scratch/disk.squashfs" -quiet -noappend >/dev/n
 truncate -s 8M "$scratch/disk.exfat"
 mkfs.exfat "$scratch/disk.exfat" >/dev/null
 tune.exfat -I 0xDEADBEEF "$scratch/disk.exfat" >/dev/null
+# The kernel's id of this ext4 has two equal halves, 88888888 88888888.
+zero_fsid_uuid=11223344-5566-7788-99aa-bbccddeeff00
+truncate -s 8M "$scratch/zero-fsid.img"
+mkfs.ext4 -q -F -U "$zero_fsid_uuid" "$scratch/zero-fsid.img"
+# An image with one MBR partition, from sector 2048 to its end.
+truncate -s 16M "$scratch/partitioned.img"
+printf '\x00\x00\x00\x00\x83\x00\x00\x00\x00\x08\x00\x00\x00\x78\x00\x00' |
+    dd of="$scratch/partitioned.img" bs=1 seek=446 conv=notrunc status=none
+printf '\x55\xaa' | dd of="$scratch/partitioned.img" bs=1 seek=510 conv=notrunc status=none
 # Each image on a loop device of its own, detached again at the end.
-for image in disk.img disk.squashfs disk.exfat; do
+for image in disk.img disk.squashfs disk.exfat zero-fsid.img partitioned.img; do
     loop=$(losetup -f --show "$scratch/$image" 2>/dev/null) || { echo "SKIP: no loop device"; exit "$skip"; }
     loops+=("$loop")
 done
-ext4=${loops[0]} squashfs=${loops[1]} exfat=${loops[2]}
+ext4=${loops[0]} squashfs=${loops[1]} exfat=${loops[2]} zero_fsid=${loops[3]}
+# losetup -P makes no partition nodes everywhere; partx does.
+partx -a "${loops[4]}"
+partition=${loops[4]}p1
+mkfs.ext4 -q -F "$partition"
 disks=
-for named in "vdz:$ext4" "vdy:$squashfs" "vdx:$exfat"; do
+for named in "vdz:$ext4" "vdy:$squashfs" "vdx:$exfat" "vdw:$zero_fsid"; do
     loop=${named#*:}
     devno=$(devno_of "$loop")
     disks="$disks ${named%%:*}:$loop:${devno%:*}:${devno#*:}"
@@ -170,7 +190,8 @@ failures=0
 answer() {
     VELQUARIN_CASE=$1 VELQUARIN_USER=$2 VELQUARIN_ROUNDS=${3:-1} VELQUARIN_SCRATCH=$scratch VELQUARIN_DISKS=$disks \
         VELQUARIN_EXT4=$ext4 VELQUARIN_EXT4_DEVNO=$(devno_of "$ext4") VELQUARIN_SQUASHFS=$squashfs \
-        VELQUARIN_EXFAT=$exfat VELQUARIN_UDEV_UUID=$udev_uuid \
+        VELQUARIN_EXFAT=$exfat VELQUARIN_UDEV_UUID=$udev_uuid VELQUARIN_ZERO_FSID=$zero_fsid \
+        VELQUARIN_PARTITION=$partition \
         unshare -m --propagation private "$here/hostile-mounts.sh" "$probe" "$fuse" 2>&1 || true
 }
 # expect CASE USER PATTERN: the probe's answer in that case matches PATTERN,
@@ -209,6 +230,12 @@ done
 # which is no number.
 expect exfat-fuse root "C=$number D=$serial_deadbeef"
 expect exfat-fuse nobody "Error 13: Permission denied.*"
+# A filesystem id that folds to 0 is no number either: only the superblock,
+# which only root may read, gives one.
+expect zero-fsid root "C=$number D=$((16#${zero_fsid_uuid%%-*}))"
+expect zero-fsid nobody "Error 13: Permission denied.*"
+# An attached image's partition is removable, as the image is: no D.
+for user in root nobody; do expect partition "$user" "C=$number D="; done
 # C is the disk that holds the chroot's root folder.
 expect chroot root "C=$serial D="
 expect chroot nobody "C=$number D="

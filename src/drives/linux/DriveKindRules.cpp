@@ -34,9 +34,12 @@ bool isNumbered(std::string_view kernelName, std::string_view prefix)
     return std::all_of(kernelName.begin(), kernelName.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A partition is of its whole disk's kind: an attached image's partitions
+// ("loop0p1") are removable media, or optical where they hold a disc's
+// filesystem (a hybrid ISO's), as the whole image would be.
 DriveKind blockDeviceKind(const std::string& fsType, const BlockDevice& device)
 {
-    const std::string_view name = device.kernelName;
+    const std::string_view name = device.diskName;
     if (isNumbered(name, "sr"))
         return OpticalDrive;
     if (isNumbered(name, "loop"))
@@ -56,11 +59,24 @@ bool isPseudoFilesystem(std::string_view fsType)
 bool isNetworkFilesystem(std::string_view fsType)
 {
     // libmount's network filesystems (every "nfs..." and "9p..." type among
-    // them), and the cluster filesystems it leaves out.
+    // them), the cluster filesystems it leaves out, and the FUSE filesystems
+    // of Debian's packages that reach their files over the network (SMB and
+    // SFTP shares, FTP and HTTP servers, cloud storage, cluster and grid
+    // filesystems, BitTorrent, NBD, OBEX), by the subtype each mounts with.
     return fsType.starts_with("nfs") || fsType.starts_with("9p")
         || isOneOf(fsType,
-            {"afs", "ceph", "cifs", "fuse.ceph", "fuse.ceph-fuse", "fuse.curlftpfs", "fuse.glusterfs", "fuse.sshfs",
-                "glusterfs", "ncpfs", "smb3", "smbfs"});
+            {"afs", "ceph", "cifs", "fuse.btfs", "fuse.ceph", "fuse.ceph-fuse", "fuse.curlftpfs", "fuse.gfarm2fs",
+                "fuse.glusterfs", "fuse.gnunet-fuse", "fuse.httpdirfs", "fuse.httpfs2", "fuse.mfs", "fuse.mfsmeta",
+                "fuse.nbdfuse", "fuse.obexautofs", "fuse.obexfs", "fuse.onedriver", "fuse.rclone", "fuse.s3backer",
+                "fuse.s3fs", "fuse.s3ql", "fuse.smbnetfs", "fuse.sshfs", "glusterfs", "ncpfs", "smb3", "smbfs"});
+}
+
+std::string typeForKind(std::string_view fsType, std::string_view source)
+{
+    const auto server = source.find('#');
+    if (fsType != "fuse" || server == 0 || server == std::string_view::npos)
+        return std::string(fsType);
+    return "fuse." + std::string(source.substr(0, server));
 }
 
 bool isFuseFilesystem(std::string_view fsType)

@@ -17,6 +17,12 @@ bool isPseudoFilesystem(std::string_view fsType);
 // Filesystems reached over the network.
 bool isNetworkFilesystem(std::string_view fsType);
 
+// The type that decides a volume's kind: its own, but "fuse.SERVER" for a FUSE
+// filesystem mounted without a subtype whose source follows FUSE's
+// "SERVER#WHAT" convention, as curlftpfs's and MooseFS's do
+// ("curlftpfs#ftp://host/").
+std::string typeForKind(std::string_view fsType, std::string_view source);
+
 // FUSE filesystems: served by a process, which may never answer.
 bool isFuseFilesystem(std::string_view fsType);
 
@@ -32,7 +38,8 @@ bool namesItsDeviceAsSource(std::string_view fsType);
 // Elsewhere sr devices are optical, and so are ISO 9660 and UDF images on loop
 // devices, while any other loop image is removable; zram and ram devices are
 // RAM disks; a device whose disk is marked removable is removable; any other
-// block device is fixed; everything else is unknown.
+// block device is fixed; everything else is unknown. A partition is judged by
+// its whole disk's name and flag: a loop device's partitions are loop images.
 DriveKind driveKindOf(const std::string& fsType, bool atRoot, const std::optional<BlockDevice>& device);
 
 } // namespace velquarin

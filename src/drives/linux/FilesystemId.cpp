@@ -31,9 +31,12 @@ std::optional<std::uint32_t> filesystemIdOf(const std::filesystem::path& mountPo
         throw systemError(errno, mountPoint);
     const auto low = static_cast<std::uint32_t>(info.f_fsid.__val[0]);
     const auto high = static_cast<std::uint32_t>(info.f_fsid.__val[1]);
-    if (low == 0 && high == 0)
+    // An id that folds to 0 is no more a number than 0 is: 0 is the serial
+    // of a FAT, exFAT or NTFS volume whose volume ID is zero.
+    const auto folded = low ^ high;
+    if (folded == 0)
         return std::nullopt;
-    return low ^ high;
+    return folded;
 }
 
 } // namespace velquarin

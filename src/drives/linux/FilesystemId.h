@@ -15,9 +15,9 @@ struct MountIdentity {
 };
 
 // The kernel's id of the filesystem of the mount at mountPoint (statfs
-// f_fsid), its two 32-bit halves XORed into one, or nothing where the id is 0
-// (FUSE filesystems, some virtual ones): that is no number. It is read only
-// from that mount:
+// f_fsid), its two 32-bit halves XORed into one, or nothing where that gives 0
+// (an id of 0, as FUSE filesystems and some virtual ones have, or two equal
+// halves): that is no number. It is read only from that mount:
 // the mount point is opened without following a link in its place and asked
 // for its mount ID (its device, where the kernel gives no mount IDs), and
 // where another mount answers (the volume was unmounted, or covered, since

@@ -167,7 +167,8 @@ VolumeKind kindOf(const std::string& fsType, dev_t device, bool atRoot, SysfsBlo
 VolumeKind kindAt(const MountWalk& walk, std::size_t mount, bool atRoot, SysfsBlockDevices& devices)
 {
     const auto& candidate = walk.candidates[mount];
-    return kindOf(std::string(walk.types.text(candidate.fsType)), walk.volumeDeviceOf(candidate), atRoot, devices);
+    return kindOf(typeForKind(walk.types.text(candidate.fsType), walk.sources[candidate.source]),
+        walk.volumeDeviceOf(candidate), atRoot, devices);
 }
 
 LinuxVolume describe(MountWalk& walk, std::size_t mount, VolumeKind kind)
@@ -213,9 +214,10 @@ DistinctVolumes distinctVolumes(MountWalk& walk)
 
 // C where the table lists no mount at "/": the filesystem that holds the root
 // directory, with the type and source of a mount of the same volume where
-// the table has one, and its kind as the volume at "/".
-LinuxVolume unlistedRoot(
-    MountWalk& walk, DistinctVolumes& distinct, SysfsBlockDevices& devices, const std::filesystem::path& root)
+// the table has one, else of the mount that holds the root as a process
+// outside the chroot sees it, and its kind as the volume at "/".
+LinuxVolume unlistedRoot(MountWalk& walk, DistinctVolumes& distinct, SysfsBlockDevices& devices,
+    const std::filesystem::path& root, const std::filesystem::path& proc)
 {
     const auto held = rootFilesystemAt(root);
     LinuxVolume volume;
@@ -229,9 +231,14 @@ LinuxVolume unlistedRoot(
         }
     }
     if (!distinct.root) {
-        auto kind = kindOf(held.fsType, held.mount.device, true, devices);
+        if (auto seen = mountSeenFromOutside(proc, held.mount)) {
+            volume.fsType = std::move(seen->fsType);
+            volume.source = std::move(seen->source);
+        } else {
+            volume.fsType = held.fsType;
+        }
+        auto kind = kindOf(typeForKind(volume.fsType, volume.source), held.mount.device, true, devices);
         volume.kind = kind.kind;
-        volume.fsType = held.fsType;
         volume.device = held.mount.device;
         volume.blockDevice = std::move(kind.blockDevice);
     }
@@ -241,7 +248,7 @@ LinuxVolume unlistedRoot(
     return volume;
 }
 
-std::vector<LinuxVolume> letteredVolumes(MountWalk& walk, SysfsBlockDevices& devices, const std::filesystem::path& root)
+std::vector<LinuxVolume> letteredVolumes(MountWalk& walk, SysfsBlockDevices& devices, const LinuxSystemRoots& roots)
 {
     auto distinct = distinctVolumes(walk);
     std::vector<LinuxVolume> lettered;
@@ -249,7 +256,7 @@ std::vector<LinuxVolume> letteredVolumes(MountWalk& walk, SysfsBlockDevices& dev
         const auto mount = distinct.firstMounts[*distinct.root];
         lettered.push_back(describe(walk, mount, kindAt(walk, mount, true, devices)));
     } else {
-        lettered.push_back(unlistedRoot(walk, distinct, devices, root));
+        lettered.push_back(unlistedRoot(walk, distinct, devices, roots.root, roots.proc));
     }
     lettered.back().letter = std::string(1, 'C');
 
@@ -287,7 +294,7 @@ LinuxVolumeTable::LinuxVolumeTable(const LinuxSystemRoots& roots)
     SysfsBlockDevices devices(roots.sys);
     MountWalk walk;
     walkMountTable(roots.proc / "self/mountinfo", devices, walk);
-    volumes_ = letteredVolumes(walk, devices, roots.root);
+    volumes_ = letteredVolumes(walk, devices, roots);
 }
 
 const LinuxVolume* LinuxVolumeTable::volumeLettered(std::string_view letter) const

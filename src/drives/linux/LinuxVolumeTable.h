@@ -34,13 +34,16 @@ struct LinuxVolume {
 // ReachableMounts); a volume with no such mount is left out, and so are
 // pseudo filesystems (except at "/"), boot partitions and volumes past "Z".
 // Where the table lists no mount at "/" (a chroot into a plain folder), "C"
-// is the filesystem that holds the root directory, however it is listed.
+// is the filesystem that holds the root directory, however it is listed;
+// where the table has no mount of it at all, its type and source are those
+// a process outside the chroot lists for the mount that holds the root.
 // Lettering touches no device and no mounted filesystem (VolumeSerialReader
 // does).
 class LinuxVolumeTable {
 public:
-    // Reads <proc>/self/mountinfo and sysfs; throws DriveServiceError when the
-    // mount table cannot be read, or sysfs is needed and missing.
+    // Reads <proc>/self/mountinfo (in a chroot other processes' too) and
+    // sysfs; throws DriveServiceError when the mount table cannot be read, or
+    // sysfs is needed and missing.
     explicit LinuxVolumeTable(const LinuxSystemRoots& roots);
 
     const std::vector<LinuxVolume>& volumes() const { return volumes_; }

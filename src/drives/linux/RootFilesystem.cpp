@@ -1,11 +1,15 @@
 #include "drives/linux/RootFilesystem.h"
 
+#include "drives/DriveServiceError.h"
+#include "drives/linux/MountTable.h"
+#include "drives/linux/SmallFile.h"
 #include "drives/linux/SystemError.h"
 #include "drives/linux/UniqueFd.h"
 
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/vfs.h>
@@ -33,6 +37,44 @@ std::string kindDecidingType(unsigned long magic)
     return {};
 }
 
+// Enough for any chain of shells, sudo and chroot; a longer one is no reason
+// to read hundreds of tables.
+constexpr int mostAncestorsAsked = 16;
+
+// The parent's PID as <proc>/PID/stat gives it (the fourth field, after the
+// command name in parentheses, which may hold anything); "" where it cannot be
+// read or is 0 (outside this PID namespace).
+std::string parentOf(const std::filesystem::path& proc, const std::string& process)
+{
+    const auto stat = smallFileText(proc / process / "stat", 4096);
+    if (!stat)
+        return {};
+    const auto afterName = stat->rfind(')');
+    if (afterName == std::string::npos)
+        return {};
+    std::istringstream fields(stat->substr(afterName + 1));
+    std::string state;
+    unsigned long parent = 0;
+    if (!(fields >> state >> parent) || parent == 0)
+        return {};
+    return std::to_string(parent);
+}
+
+std::optional<MountDescription> mountListedBy(const std::filesystem::path& process, MountIdentity mount)
+{
+    std::optional<MountDescription> found;
+    try {
+        forEachMountEntry(process / "mountinfo", [&](const MountEntry& entry) {
+            // Without mount IDs (kernels before 5.8) the device alone tells.
+            if (!found && entry.device == mount.device && (mount.id == 0 || entry.id == mount.id))
+                found = MountDescription{std::string(entry.fsType), std::string(entry.source)};
+        });
+    } catch (const DriveServiceError&) {
+        return std::nullopt;
+    }
+    return found;
+}
+
 } // namespace
 
 RootFilesystem rootFilesystemAt(const std::filesystem::path& root)
@@ -48,6 +90,17 @@ RootFilesystem rootFilesystemAt(const std::filesystem::path& root)
     const MountIdentity mount{(about.stx_mask & STATX_MNT_ID) != 0 ? static_cast<std::uint32_t>(about.stx_mnt_id) : 0,
         makedev(about.stx_dev_major, about.stx_dev_minor)};
     return {mount, kindDecidingType(static_cast<unsigned long>(info.f_type))};
+}
+
+std::optional<MountDescription> mountSeenFromOutside(const std::filesystem::path& proc, MountIdentity mount)
+{
+    std::string process = parentOf(proc, "self");
+    for (int ancestors = 0; ancestors < mostAncestorsAsked && !process.empty() && process != "1"; ++ancestors) {
+        if (auto found = mountListedBy(proc / process, mount))
+            return found;
+        process = parentOf(proc, process);
+    }
+    return mountListedBy(proc / "1", mount);
 }
 
 } // namespace velquarin

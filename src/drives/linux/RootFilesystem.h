@@ -3,6 +3,7 @@
 #include "drives/linux/FilesystemId.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace velquarin {
@@ -20,5 +21,21 @@ struct RootFilesystem {
 
 // Throws DriveServiceError naming the directory when it cannot be asked.
 RootFilesystem rootFilesystemAt(const std::filesystem::path& root);
+
+// A mount's type and source, as a mount table gives them.
+struct MountDescription {
+    std::string fsType;
+    std::string source;
+};
+
+// The mount with this identity as a process outside the chroot lists it: a
+// chroot's own table leaves out every mount outside its root, the one that
+// holds the root among them. Mount IDs are the system's, so a line with the
+// same ID and device in any process's table (<proc>/PID/mountinfo) is that
+// mount. Asks this process's ancestors, nearest first (the one that ran
+// chroot is outside it), then the first process. Nothing where no table that
+// can be read has such a line (they are in another mount namespace, or
+// hidden from this user).
+std::optional<MountDescription> mountSeenFromOutside(const std::filesystem::path& proc, MountIdentity mount);
 
 } // namespace velquarin

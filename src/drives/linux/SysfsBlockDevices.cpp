@@ -71,8 +71,11 @@ std::optional<BlockDevice> SysfsBlockDevices::find(dev_t device)
 
     BlockDevice found;
     found.kernelName = directory.filename().string();
+    // A partition's folder is inside its disk's.
     const bool partition = fs::exists(directory / "partition", error);
-    found.removable = isRemovableDisk(partition ? directory.parent_path() : directory);
+    const auto disk = partition ? directory.parent_path() : directory;
+    found.diskName = disk.filename().string();
+    found.removable = isRemovableDisk(disk);
     found.directory = std::move(directory);
     return found;
 }

@@ -12,7 +12,8 @@ namespace velquarin {
 
 // What sysfs tells about a block device.
 struct BlockDevice {
-    std::string kernelName; // "sda1", "loop3", "sr0", "dm-0"
+    std::string kernelName; // "sda1", "loop3", "loop0p1", "sr0", "dm-0"
+    std::string diskName; // its whole disk's: "sda", "loop3", "loop0", "sr0", "dm-0"
     std::filesystem::path directory; // its folder in sysfs, inside the sysfs root
     bool removable = false; // the whole disk's "removable" flag
 };

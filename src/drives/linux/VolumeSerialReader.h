@@ -33,7 +33,7 @@ public:
     // the volume has left its mount point since the table was read), the
     // last only where the path to the mount point crosses no FUSE or network
     // mount (else it fails with EREMOTE). A filesystem id of 0, which every
-    // FUSE filesystem has, is no number: then the device read's failure is
+    // FUSE filesystem has, is no number, nor is one that folds to 0: then the device read's failure is
     // the volume's (EACCES where only root may read it), else ENODATA.
     // Throws DriveServiceError.
     VolumeSerial serialOf(const LinuxVolume& volume);
