@@ -189,7 +189,8 @@ TEST(DrivesTool, OneLetterAsksOnlyThatDriveForItsKindAndSerial)
 // others are listed as usual (status 3).
 TEST(DrivesTool, ServiceFailureAtAnyCallGivesTheErrorAndStatus1)
 {
-    const std::vector<std::vector<std::string>> commandLines = {{"--all"}, {"--json"}, {"D", "--all"}, {"C"}};
+    const std::vector<std::vector<std::string>> commandLines
+        = {{"--all"}, {"--json"}, {"D", "--all"}, {"C"}, {"--json", "D", "--all"}, {"-aj", "c:"}};
     for (const auto& arguments : commandLines) {
         FakeDriveSystem complete(everyKind());
         const auto completeRun = runTool(complete, arguments);
@@ -250,10 +251,13 @@ TEST(DrivesTool, ADriveWhoseSerialFailsShowsItsErrorAndTheOthersAreListed)
         "[('C', 7, None), ('D', None, {'number': 1009, 'text': 'injected at SerialNumber #1', 'file': None}), "
         "('E', 9, None)]\n");
 
-    const auto single = failingD({"--all", "D"});
-    EXPECT_EQ(single.status, 1) << "the window would fail";
-    EXPECT_EQ(single.out, "");
-    EXPECT_EQ(single.err, "Error failure: injected at SerialNumber #1\n");
+    for (const std::vector<std::string>& arguments :
+        {std::vector<std::string>{"--all", "D"}, {"--all", "--json", "D"}, {"-aj", "d:"}, {"D", "-ja"}}) {
+        const auto single = failingD(arguments);
+        EXPECT_EQ(single.status, 1) << "the window would fail: " << ::testing::PrintToString(arguments);
+        EXPECT_EQ(single.out, "");
+        EXPECT_EQ(single.err, "Error failure: injected at SerialNumber #1\n");
+    }
 }
 
 // The tool names the file a failure concerns; the window's text stays as it is.
@@ -371,7 +375,7 @@ TEST(DrivesTool, OutputThatCannotBeWrittenIsAFailure)
         const ToolServiceFactory create = [&] { return ToolService{system.factory()(), nullptr}; };
         EXPECT_EQ(printToolResult(runDrivesTool(arguments, create), full, err), 1);
         std::fclose(full);
-        EXPECT_EQ(contentOf(err), "velquarin-drives: cannot write to standard output\n");
+        EXPECT_EQ(contentOf(err), "velquarin-drives: cannot write to standard output: No space left on device\n");
     }
 }
 

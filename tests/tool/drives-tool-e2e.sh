@@ -72,7 +72,7 @@ if [ -w /dev/full ]; then
     status=0
     "$program" >/dev/full 2>"$scratch/full.err" || status=$?
     check "a full disk is a failure, and says so" equals "$status:$(cat "$scratch/full.err")" \
-        "1:velquarin-drives: cannot write to standard output"
+        "1:velquarin-drives: cannot write to standard output: No space left on device"
 fi
 
 if [ "$(id -u)" -eq 0 ] && unshare -m --propagation private true 2>/dev/null; then
@@ -120,6 +120,9 @@ print(len(failed), failed[0]["error"], failed[0]["serial"], all(isinstance(x["se
     run unreachable_d in_namespace "$program" "$(grep private/volume "$scratch/unreachable_table.out" | cut -c1)" --all
     check "... which alone fails as the window would" equals \
         "$(status unreachable_d):$(err unreachable_d)" "1:Error 13: Permission denied: $scratch/private/volume"
+    run unreachable_dj in_namespace "$program" -aj "$(grep private/volume "$scratch/unreachable_table.out" | cut -c1)"
+    check "... in JSON too" equals "$(status unreachable_dj):$(out unreachable_dj):$(err unreachable_dj)" \
+        "1::Error 13: Permission denied: $scratch/private/volume"
 
     # Both ways back to a mount point's bytes that the manual gives.
     run points in_namespace "$program" --json

@@ -121,6 +121,7 @@ unreadable-drive)
     case_of table
     case_of json --json
     case_of f F
+    case_of f_json -aj F
     run_batch
 
     check "a drive whose serial number fails: status 3, every drive listed" equals \
@@ -132,6 +133,7 @@ drives = {d["letter"]: d for d in json.load(open(sys.argv[1], encoding="utf-8"))
 print(drives["C"]["serial"], drives["C"]["error"], drives["F"]["serial"], drives["F"]["error"])' "$runs/json.out")" \
         "305441741 None None {'number': 2147500037, 'text': 'Call failed.', 'file': None}"
     check "F alone fails as the window would" equals "$(status f):$(out f):$(err f)" "1::Error 0x80004005: Call failed."
+    check "... in JSON too" equals "$(status f_json):$(out f_json):$(err f_json)" "1::Error 0x80004005: Call failed."
     ;;
 no-scripting-runtime)
     case_of table
