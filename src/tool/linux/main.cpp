@@ -3,6 +3,7 @@
 #include "tool/linux/LinuxDriveDetails.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +16,11 @@ namespace {
 // without allocating anything more.
 int toldLackOfMemory()
 {
-    std::fprintf(stderr, "Error %d: %s\n", ENOMEM, std::strerror(ENOMEM));
+    char number[8] = {};
+    std::to_chars(number, number + sizeof number - 1, ENOMEM);
+    const char* const parts[] = {"Error ", number, ": ", std::strerror(ENOMEM), "\n"};
+    for (const char* part : parts)
+        std::fputs(part, stderr);
     return velquarin::tool::exitFailure;
 }
 
