@@ -33,6 +33,9 @@ private:
 
 std::size_t characterWidth(char32_t codePoint)
 {
+    // Most of every table, without switching locales.
+    if (codePoint >= 0x20 && codePoint < 0x7F)
+        return 1;
     static const Utf8Locale utf8;
     // Without that locale (a system that lacks it), one column each.
     if (!utf8.get())
