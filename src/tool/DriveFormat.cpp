@@ -22,6 +22,15 @@ void appendTableLine(std::string& out, const std::vector<std::string>& cells, co
     out += '\n';
 }
 
+// A name of the program's own as one word in the table ("RAM-disk"), where
+// scripts split the line at blanks.
+std::string tableWord(std::string_view name)
+{
+    std::string word(name);
+    std::replace(word.begin(), word.end(), ' ', '-');
+    return word;
+}
+
 std::optional<std::string> detailOf(const DriveRow& row, std::size_t column)
 {
     return column < row.details.size() ? row.details[column] : std::nullopt;
@@ -67,9 +76,11 @@ std::string driveTable(const std::vector<DriveRow>& rows, const std::vector<Driv
     lines.push_back(std::move(heading));
     for (const auto& row : rows) {
         std::vector<std::string> cells{
-            terminalText(row.letter), std::string(driveKindName(row.kind)), serialCell(row), serialHexText(row.serial)};
-        for (std::size_t column = 0; column < details.size(); ++column)
-            cells.push_back(terminalText(detailOf(row, column).value_or("")));
+            terminalText(row.letter), tableWord(driveKindName(row.kind)), serialCell(row), serialHexText(row.serial)};
+        for (std::size_t column = 0; column < details.size(); ++column) {
+            const auto text = terminalText(detailOf(row, column).value_or(""));
+            cells.push_back(details[column].names ? tableWord(text) : text);
+        }
         lines.push_back(std::move(cells));
     }
 

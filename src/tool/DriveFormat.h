@@ -10,7 +10,7 @@
 namespace velquarin::tool {
 
 // "fixed", "removable", "network", "optical", "RAM disk", or "unknown" for
-// every other value.
+// every other value; in the table one word each ("RAM-disk").
 std::string_view driveKindName(std::int32_t kind);
 
 // A failure as the tool prints it: the window's text, "Error N: description",

@@ -30,6 +30,9 @@ public:
     struct Column {
         std::string heading; // in the table
         std::string key; // in JSON
+        // The values are names of the program's own, which the table writes as
+        // one word each, as it does the kind, for awk and for /f.
+        bool names = false;
     };
 
     virtual ~DriveDetails() = default;

@@ -4,6 +4,8 @@
 #include "tool/DriveFormat.h"
 #include "tool/ToolArguments.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 
 namespace velquarin::tool {
@@ -20,6 +22,9 @@ ToolResult listing(const ToolOptions& options, const ToolServiceFactory& createS
         return {exitSuccess, serialText(shownSerial(listDrives(*created.service, request, nullptr))) + "\n", {}};
 
     const auto rows = listDrives(*created.service, request, created.details.get());
+    // One drive asked for by its letter fails as the window would, in JSON too.
+    if (options.letter)
+        shownSerial(rows);
     const std::vector<DriveDetails::Column> noColumns;
     const auto& columns = created.details ? created.details->columns() : noColumns;
     return {anySerialFailed(rows) ? exitSomeSerialsFailed : exitSuccess,
@@ -31,10 +36,17 @@ ToolResult failure(std::string message)
     return {exitFailure, {}, std::move(message) + "\n"};
 }
 
-bool writeAll(std::FILE* stream, const std::string& text)
+// Writes the text and flushes it: 0, or the errno of the first failure (-1
+// where the C library left none).
+int writeAll(std::FILE* stream, const std::string& text)
 {
+    errno = 0;
     const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
-    return std::fflush(stream) == 0 && written;
+    const int writeError = errno;
+    if (std::fflush(stream) == 0 && written)
+        return 0;
+    const int number = !written && writeError != 0 ? writeError : errno;
+    return number != 0 ? number : -1;
 }
 
 } // namespace
@@ -67,8 +79,10 @@ ToolResult runDrivesTool(std::span<const std::string> arguments, const ToolServi
 
 int printToolResult(const ToolResult& result, std::FILE* out, std::FILE* err)
 {
-    if (!writeAll(out, result.out)) {
-        writeAll(err, std::string(programName) + ": cannot write to standard output\n");
+    if (const int number = writeAll(out, result.out)) {
+        // The system's reason, as other tools give it (a full disk, a closed pipe).
+        const std::string reason = number > 0 ? std::string(": ") + std::strerror(number) : "";
+        writeAll(err, std::string(programName) + ": cannot write to standard output" + reason + "\n");
         return exitFailure;
     }
     writeAll(err, result.err);

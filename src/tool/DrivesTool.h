@@ -37,14 +37,14 @@ struct ToolResult {
 // service. A usage error gives the usage (status 2), before the service is
 // created. A failure gives the window's message box text, numberedFailure's
 // "Error N: description", followed by the file it concerns if any (status 1),
-// and no output; so does one drive's serial number that cannot be read where
-// only that drive's number is printed, as the window would fail. In a list,
+// and no output; so does the serial number of the drive a letter asks for,
+// in JSON too, when it cannot be read, as the window would fail. In a list,
 // such a drive shows its failure in its row and the others are listed as
 // usual (status 3).
 ToolResult runDrivesTool(std::span<const std::string> arguments, const ToolServiceFactory& createService);
 
-// Writes the result and gives the program's exit status: 1, with a note on
-// err, when out cannot take it all (a full disk).
+// Writes the result and gives the program's exit status: 1, with a note and
+// the system's reason on err, when out cannot take it all (a full disk).
 int printToolResult(const ToolResult& result, std::FILE* out, std::FILE* err);
 
 } // namespace velquarin::tool

@@ -1,5 +1,11 @@
 #include "tool/PrintableText.h"
 
+#include "tool/CharacterWidth.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
 namespace velquarin::tool {
 namespace {
 
@@ -43,17 +49,49 @@ std::size_t sequenceLength(std::string_view text, char32_t& codePoint)
     return length;
 }
 
-bool isControl(char32_t codePoint)
-{
-    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
-}
-
 void appendHex(std::string& out, std::string_view prefix, unsigned value, int digits)
 {
     static constexpr char hexDigits[] = "0123456789abcdef";
     out += prefix;
     for (int digit = digits - 1; digit >= 0; --digit)
         out += hexDigits[(value >> (4 * digit)) & 0xF];
+}
+
+bool isControl(char32_t codePoint)
+{
+    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
+}
+
+// Unicode's format characters and separators (general categories Cf, Zl and
+// Zp, as of Unicode 15.1): invisible, yet they join, hide, reorder text (the
+// direction overrides and isolates) or break lines. The C libraries know no
+// general categories.
+bool isInvisible(char32_t codePoint)
+{
+    struct Range {
+        char32_t first;
+        char32_t last;
+    };
+    static constexpr std::array<Range, 21> ranges{
+        {{0x00AD, 0x00AD}, {0x0600, 0x0605}, {0x061C, 0x061C}, {0x06DD, 0x06DD}, {0x070F, 0x070F}, {0x0890, 0x0891},
+            {0x08E2, 0x08E2}, {0x180E, 0x180E}, {0x200B, 0x200F}, {0x2028, 0x202E}, {0x2060, 0x2064}, {0x2066, 0x206F},
+            {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB}, {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F},
+            {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F}}};
+    const auto after = std::upper_bound(ranges.begin(), ranges.end(), codePoint,
+        [](char32_t value, const Range& range) { return value < range.first; });
+    return after != ranges.begin() && codePoint <= std::prev(after)->last;
+}
+
+// JSON's escape of a character: \uXXXX, as a surrogate pair beyond U+FFFF.
+void appendJsonEscape(std::string& out, char32_t codePoint)
+{
+    if (codePoint < 0x10000) {
+        appendHex(out, "\\u", static_cast<unsigned>(codePoint), 4);
+        return;
+    }
+    const auto offset = static_cast<unsigned>(codePoint - 0x10000);
+    appendHex(out, "\\u", 0xD800 + (offset >> 10), 4);
+    appendHex(out, "\\u", 0xDC00 + (offset & 0x3FF), 4);
 }
 
 // Calls character(sequence, codePoint) for every well-formed character and
@@ -89,7 +127,7 @@ std::string terminalText(std::string_view text)
         [&](std::string_view sequence, char32_t codePoint) {
             if (codePoint == '\\')
                 out += "\\\\";
-            else if (isControl(codePoint))
+            else if (isControl(codePoint) || isInvisible(codePoint))
                 escapeBytes(sequence);
             else
                 out += sequence;
@@ -109,8 +147,8 @@ std::string jsonString(std::string_view text)
             } else if (codePoint == '\\') {
                 // Two backslashes in the value, each escaped for JSON.
                 out += "\\\\\\\\";
-            } else if (isControl(codePoint)) {
-                appendHex(out, "\\u", static_cast<unsigned>(codePoint), 4);
+            } else if (isControl(codePoint) || isInvisible(codePoint)) {
+                appendJsonEscape(out, codePoint);
             } else {
                 out += sequence;
             }
@@ -123,9 +161,9 @@ std::string jsonString(std::string_view text)
 std::size_t textWidth(std::string_view utf8)
 {
     std::size_t width = 0;
-    for (const char byte : utf8)
-        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80)
-            ++width;
+    forEachCharacter(
+        utf8, [&](std::string_view, char32_t codePoint) { width += characterWidth(codePoint); },
+        [&](unsigned char) { ++width; });
     return width;
 }
 

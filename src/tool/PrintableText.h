@@ -6,23 +6,28 @@
 
 // Texts from the system (mount points, sources) are the user's or anyone's:
 // a FUSE mount can name its source freely. They are printed so that they can
-// neither move the cursor nor break a line or the JSON around them, and so
+// neither move the cursor, break a line or the JSON around them nor hide or
+// reorder what follows them (Unicode's direction overrides), and so
 // that two different texts never print alike: a backslash is written as two,
 // so that undoing "\\" and "\xHH" (printf's %b does both) gives back the
 // exact bytes.
 
 namespace velquarin::tool {
 
-// For the terminal: a backslash as \\, control characters (C0, DEL, C1) and
-// bytes that are not UTF-8 as \xHH, everything else as it is.
+// For the terminal: a backslash as \\, control characters (C0, DEL, C1),
+// Unicode's invisible format characters and line and paragraph separators
+// (general categories Cf, Zl, Zp) byte by byte, and bytes that are not UTF-8
+// as \xHH, everything else as it is.
 std::string terminalText(std::string_view text);
 
 // A JSON string literal, quotes included, whose value is the text with a
 // backslash as \\ and bytes that are not UTF-8 as \xHH (JSON holds no raw
-// bytes); control characters are JSON's own escapes (\u00XX) of themselves.
+// bytes); control and invisible characters are JSON's own escapes (\uXXXX)
+// of themselves.
 std::string jsonString(std::string_view text);
 
-// How many columns terminalText's result takes: one per character.
+// How many columns terminalText's result takes on a terminal: by each
+// character's width (characterWidth), whatever the user's locale.
 std::size_t textWidth(std::string_view utf8);
 
 } // namespace velquarin::tool

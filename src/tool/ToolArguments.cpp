@@ -1,11 +1,26 @@
 #include "tool/ToolArguments.h"
 
+#include "tool/PrintableText.h"
+
 #include <array>
 #include <string_view>
 #include <utility>
 
 namespace velquarin::tool {
 namespace {
+
+// An argument as a usage error quotes it: printable as the table's texts are,
+// and cut short where it is long, at the end of a character.
+std::string quoted(std::string_view argument)
+{
+    constexpr std::size_t shownBytes = 64;
+    if (argument.size() <= shownBytes)
+        return "'" + terminalText(argument) + "'";
+    auto end = shownBytes;
+    while (end > 0 && (static_cast<unsigned char>(argument[end]) & 0xC0) == 0x80)
+        --end;
+    return "'" + terminalText(argument.substr(0, end)) + "' (cut short, " + std::to_string(argument.size()) + " bytes)";
+}
 
 // "c", "C", "c:" or "C:" as the letter "C"; anything else names no drive.
 std::optional<std::string> driveLetterOf(const std::string& argument)
@@ -50,7 +65,7 @@ bool takeOption(char letter, const std::string& spelt, ToolOptions& options)
         options.action = ToolOptions::Action::Version;
         return true;
     default:
-        throw UsageError("unknown option '" + spelt + "'");
+        throw UsageError("unknown option " + quoted(spelt));
     }
 }
 
@@ -87,11 +102,11 @@ ToolOptions parseToolArguments(std::span<const std::string> arguments)
                     return options;
         } else {
             if (letterArgument)
-                throw UsageError("only one drive letter, not '" + *letterArgument + "' and '" + argument + "'");
+                throw UsageError("only one drive letter, not " + quoted(*letterArgument) + " and " + quoted(argument));
             letterArgument = &argument;
             options.letter = driveLetterOf(argument);
             if (!options.letter)
-                throw UsageError("'" + argument + "' is not a drive letter");
+                throw UsageError(quoted(argument) + " is not a drive letter");
         }
     }
     return options;

@@ -69,7 +69,7 @@ TEST(DrivesTool, TableListsEveryDriveInTheServicesOrderWithSerialsOfFixedDrivesO
         "D      optical\n"
         "E      network\n"
         "F      fixed      0            0000-0000\n"
-        "G      RAM disk\n"
+        "G      RAM-disk\n"
         "H      removable\n"
         "I      unknown\n"
         "J      unknown\n");
@@ -90,7 +90,7 @@ TEST(DrivesTool, AllReadsTheSerialOfEveryDrive)
         "D      optical    5            0000-0005\n"
         "E      network    7            0000-0007\n"
         "F      fixed      0            0000-0000\n"
-        "G      RAM disk   1234         0000-04D2\n"
+        "G      RAM-disk   1234         0000-04D2\n"
         "H      removable  99           0000-0063\n"
         "I      unknown    1            0000-0001\n"
         "J      unknown    2            0000-0002\n");
@@ -189,7 +189,8 @@ TEST(DrivesTool, OneLetterAsksOnlyThatDriveForItsKindAndSerial)
 // others are listed as usual (status 3).
 TEST(DrivesTool, ServiceFailureAtAnyCallGivesTheErrorAndStatus1)
 {
-    const std::vector<std::vector<std::string>> commandLines = {{"--all"}, {"--json"}, {"D", "--all"}, {"C"}};
+    const std::vector<std::vector<std::string>> commandLines
+        = {{"--all"}, {"--json"}, {"D", "--all"}, {"C"}, {"--json", "D", "--all"}, {"-aj", "c:"}};
     for (const auto& arguments : commandLines) {
         FakeDriveSystem complete(everyKind());
         const auto completeRun = runTool(complete, arguments);
@@ -250,10 +251,13 @@ TEST(DrivesTool, ADriveWhoseSerialFailsShowsItsErrorAndTheOthersAreListed)
         "[('C', 7, None), ('D', None, {'number': 1009, 'text': 'injected at SerialNumber #1', 'file': None}), "
         "('E', 9, None)]\n");
 
-    const auto single = failingD({"--all", "D"});
-    EXPECT_EQ(single.status, 1) << "the window would fail";
-    EXPECT_EQ(single.out, "");
-    EXPECT_EQ(single.err, "Error failure: injected at SerialNumber #1\n");
+    for (const std::vector<std::string>& arguments :
+        {std::vector<std::string>{"--all", "D"}, {"--all", "--json", "D"}, {"-aj", "d:"}, {"D", "-ja"}}) {
+        const auto single = failingD(arguments);
+        EXPECT_EQ(single.status, 1) << "the window would fail: " << ::testing::PrintToString(arguments);
+        EXPECT_EQ(single.out, "");
+        EXPECT_EQ(single.err, "Error failure: injected at SerialNumber #1\n");
+    }
 }
 
 // The tool names the file a failure concerns; the window's text stays as it is.
@@ -327,6 +331,27 @@ TEST(DrivesTool, UsageErrorGivesTheUsageOnStandardErrorAndStatus2WithoutTheServi
         "Try 'velquarin-drives --help' for more information.\n");
 }
 
+// What the terminal is shown of a command line: nothing that could change it
+// or break the message's lines, and not the whole of a long argument.
+TEST(DrivesTool, UsageErrorShowsTheArgumentPrintableAndCutShort)
+{
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"\x1b[2J\x1b[31mX"}, "velquarin-drives: '\\x1b[2J\\x1b[31mX' is not a drive letter\n"},
+        {{"C\n"}, "velquarin-drives: 'C\\x0a' is not a drive letter\n"},
+        {{"--\xe2\x80\xae"
+          "nosj"},
+            "velquarin-drives: unknown option '--\\xe2\\x80\\xaenosj'\n"},
+        {{std::string(100000, 'A')},
+            "velquarin-drives: '" + std::string(64, 'A') + "' (cut short, 100000 bytes) is not a drive letter\n"},
+    };
+    for (const auto& [arguments, firstLine] : cases) {
+        FakeDriveSystem system(everyKind());
+        const auto run = runTool(system, arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, firstLine + usageText() + "Try 'velquarin-drives --help' for more information.\n");
+    }
+}
+
 TEST(DrivesTool, HelpAndVersionGoToStandardOutputWithoutTheService)
 {
     for (const auto& [argument, text] : {std::pair{"--help", helpText()}, std::pair{"-V", versionText()}}) {
@@ -371,7 +396,7 @@ TEST(DrivesTool, OutputThatCannotBeWrittenIsAFailure)
         const ToolServiceFactory create = [&] { return ToolService{system.factory()(), nullptr}; };
         EXPECT_EQ(printToolResult(runDrivesTool(arguments, create), full, err), 1);
         std::fclose(full);
-        EXPECT_EQ(contentOf(err), "velquarin-drives: cannot write to standard output\n");
+        EXPECT_EQ(contentOf(err), "velquarin-drives: cannot write to standard output: No space left on device\n");
     }
 }
 
@@ -400,6 +425,42 @@ private:
     std::vector<std::string>& asked_;
     std::vector<Column> columns_{{"FSTYPE", "fsType"}, {"MOUNTPOINT", "mountPoint"}};
 };
+
+// Columns line up on the terminal whatever the texts' characters are, and
+// every cell the program names itself is one word, for awk and for /f.
+TEST(DrivesTool, TableLinesUpByColumnsOnTheTerminalAndNamesAreOneWordEach)
+{
+    class Details final : public DriveDetails {
+    public:
+        const std::vector<Column>& columns() const override { return columns_; }
+        std::vector<std::optional<std::string>> valuesOf(const DriveRow& row) override
+        {
+            if (row.letter == "C")
+                return {"filesystem id", "/mnt/\xe4\xb8\xad\xe6\x96\x87"};
+            if (row.letter == "D")
+                return {"udev", "/mnt/e\xcc\x81t\xc3\xa9"};
+            return {std::nullopt,
+                "/mnt/\xe2\x80\xae"
+                "abc"};
+        }
+
+    private:
+        std::vector<Column> columns_{{"FROM", "serialFrom", true}, {"MOUNTPOINT", "mountPoint"}};
+    };
+    FakeDriveSystem system({{FixedDrive, "C", 1}, {FixedDrive, "D", 2}, {RamDisk, "E", 3}});
+    const auto run = runTool(system, {}, [] { return std::make_unique<Details>(); });
+    EXPECT_EQ(run.out,
+        "DRIVE  KIND      SERIAL  HEX        FROM           MOUNTPOINT\n"
+        "C      fixed     1       0000-0001  filesystem-id  /mnt/\xe4\xb8\xad\xe6\x96\x87\n"
+        "D      fixed     2       0000-0002  udev           /mnt/e\xcc\x81t\xc3\xa9\n"
+        "E      RAM-disk                                    /mnt/\\xe2\\x80\\xaeabc\n");
+    FakeDriveSystem json({{FixedDrive, "C", 1}, {FixedDrive, "D", 2}, {RamDisk, "E", 3}});
+    EXPECT_EQ(velquarin::test::evaluateJson(runTool(json, {"--json"}, [] { return std::make_unique<Details>(); }).out,
+                  "[(d['kind'], d['serialFrom'], d['mountPoint'].encode().hex()) for d in j['drives']]"),
+        "[('fixed', 'filesystem id', '2f6d6e742fe4b8ade69687'), ('fixed', 'udev', '2f6d6e742f65cc8174c3a9'), "
+        "('RAM disk', None, '2f6d6e742fe280ae616263')]\n")
+        << "JSON keeps its names, and the characters as they are";
+}
 
 TEST(DrivesTool, PlatformDetailsAreMoreColumnsAndMembers)
 {

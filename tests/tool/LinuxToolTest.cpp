@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,29 @@ TEST(LinuxTool, JsonNamesEveryDetailAndTheSerialsSource)
     EXPECT_EQ(evaluateJson(run.out, "j['drives'][5]['mountPoint'].endswith('/cdrom'), j['drives'][5]['serial']"),
         "True None\n");
     EXPECT_EQ(evaluateJson(run.out, "j['drives'][2]['serialHex']"), "89AB-CDEF\n");
+}
+
+// The table for scripts that split its lines at blanks (awk): every cell the
+// program names itself is one word, the serial's source too.
+TEST(LinuxTool, TableCellsOfTheProgramsOwnNamesAreOneWordEach)
+{
+    FixtureTree tree;
+    writeEverySource(tree);
+    const auto run = runOn(tree, {});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string line;
+    std::vector<std::string> fromAndType;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::vector<std::string> cells{std::istream_iterator<std::string>(words), {}};
+        if (cells.size() == 8)
+            fromAndType.push_back(cells[0] + " " + cells[4] + " " + cells[5]);
+    }
+    EXPECT_EQ(fromAndType,
+        (std::vector<std::string>{
+            "DRIVE FROM FSTYPE", "C udev ext4", "D udev vfat", "E superblock ext4", "F filesystem-id xfs"}))
+        << run.out;
 }
 
 // A share that no longer answers: its mount point cannot be reached at all.

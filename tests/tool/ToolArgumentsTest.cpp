@@ -74,13 +74,22 @@ TEST(ToolArguments, RejectsWhatIsNoOptionOrLetter)
         {{"--all=yes"}, "unknown option '--all=yes'"},
         {{"--JSON"}, "unknown option '--JSON'"},
         {{"CC"}, "'CC' is not a drive letter"},
-        {{"C:\\"}, "'C:\\' is not a drive letter"},
+        // Quoted as the table writes texts: a backslash as two.
+        {{"C:\\"}, "'C:\\\\' is not a drive letter"},
         {{":"}, "':' is not a drive letter"},
         {{"1"}, "'1' is not a drive letter"},
         {{""}, "'' is not a drive letter"},
         {{"-"}, "'-' is not a drive letter"},
         {{"\xc3\xa9"}, "'\xc3\xa9' is not a drive letter"},
-        {{"\xe9"}, "'\xe9' is not a drive letter"},
+        {{"\xe9"}, "'\\xe9' is not a drive letter"},
+        // What could change the terminal or break the line is escaped.
+        {{"\x1b[2J\x1b[31mX"}, "'\\x1b[2J\\x1b[31mX' is not a drive letter"},
+        {{"C\n"}, "'C\\x0a' is not a drive letter"},
+        {{"\xe2\x80\xae"
+          "C"},
+            "'\\xe2\\x80\\xaeC' is not a drive letter"},
+        {{"--x\x07"}, "unknown option '--x\\x07'"},
+        {{"C", "\r"}, "only one drive letter, not 'C' and '\\x0d'"},
         {{"--", "--all"}, "'--all' is not a drive letter"},
         {{"C", "D"}, "only one drive letter, not 'C' and 'D'"},
         {{"c", "--all", "c:"}, "only one drive letter, not 'c' and 'c:'"},
@@ -90,6 +99,41 @@ TEST(ToolArguments, RejectsWhatIsNoOptionOrLetter)
         try {
             parseToolArguments(arguments);
             ADD_FAILURE() << "accepted, expected: " << message;
+        } catch (const UsageError& error) {
+            EXPECT_EQ(error.what(), message);
+        }
+    }
+}
+
+// A long argument is cut short in the message, at the end of a character,
+// and says how long it was.
+TEST(ToolArguments, QuotesALongArgumentCutShort)
+{
+    std::string escapes;
+    for (int i = 0; i < 64; ++i)
+        escapes += "\\x1b";
+    struct Case {
+        std::string argument;
+        std::string before; // the message up to the quote
+        std::string shown; // what is quoted of the argument
+        std::string after;
+    };
+    const Case cases[] = {
+        {std::string(100000, 'x'), "", std::string(64, 'x'), "' (cut short, 100000 bytes) is not a drive letter"},
+        {"--" + std::string(100000, 'x'), "unknown option ", "--" + std::string(62, 'x'),
+            "' (cut short, 100002 bytes)"},
+        // Not inside the euro sign that straddles the 64th byte.
+        {std::string(63, 'y') + "\xe2\x82\xac" + std::string(100, 'z'), "", std::string(63, 'y'),
+            "' (cut short, 166 bytes) is not a drive letter"},
+        {std::string(64, 'w'), "", std::string(64, 'w'), "' is not a drive letter"},
+        {std::string(70, '\x1b'), "", escapes, "' (cut short, 70 bytes) is not a drive letter"},
+    };
+    for (const auto& c : cases) {
+        std::string message = c.before;
+        message.append("'").append(c.shown).append(c.after);
+        try {
+            parseToolArguments(std::vector<std::string>{c.argument});
+            ADD_FAILURE() << "accepted: " << c.argument.size() << " bytes";
         } catch (const UsageError& error) {
             EXPECT_EQ(error.what(), message);
         }

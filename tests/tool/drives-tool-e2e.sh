@@ -72,7 +72,7 @@ if [ -w /dev/full ]; then
     status=0
     "$program" >/dev/full 2>"$scratch/full.err" || status=$?
     check "a full disk is a failure, and says so" equals "$status:$(cat "$scratch/full.err")" \
-        "1:velquarin-drives: cannot write to standard output"
+        "1:velquarin-drives: cannot write to standard output: No space left on device"
 fi
 
 if [ "$(id -u)" -eq 0 ] && unshare -m --propagation private true 2>/dev/null; then
@@ -91,19 +91,21 @@ if [ "$(id -u)" -eq 0 ] && unshare -m --propagation private true 2>/dev/null; th
     # ('x\xff', four characters, and 'x' with the byte 0xFF); each volume a
     # squashfs image of its own loop device.
     chmod 755 "$scratch"
-    mkdir -p "$scratch/private/volume" "$scratch/x\\xff" "$scratch/x$(printf '\377')" "$scratch/image"
+    # A fourth, whose name holds a right-to-left override and wide characters.
+    hidden_turn=$(printf 'w\344\270\255\346\226\207\342\200\256gpj')
+    mkdir -p "$scratch/private/volume" "$scratch/x\\xff" "$scratch/x$(printf '\377')" "$scratch/$hidden_turn" "$scratch/image"
     chmod 700 "$scratch/private"
     PATH=$PATH:/sbin:/usr/sbin mksquashfs "$scratch/image" "$scratch/volume.squashfs" -quiet -noappend >/dev/null
     # One image file each: mount would share one loop device among them.
-    for copy in 1 2 3; do cp "$scratch/volume.squashfs" "$scratch/volume$copy.squashfs"; done
+    for copy in 1 2 3 4; do cp "$scratch/volume.squashfs" "$scratch/volume$copy.squashfs"; done
     in_namespace() {
         unshare -m --propagation private sh -c 'copy=1
-            for point in "$1/private/volume" "$1/x\\xff" "$1/x$(printf "\377")"; do
+            for point in "$1/private/volume" "$1/x\\xff" "$1/x$(printf "\377")" "$1/$2"; do
                 mount -o loop,ro "$1/volume$copy.squashfs" "$point" || exit 1
                 copy=$((copy + 1))
             done
-            shift
-            exec setpriv --reuid=65534 --regid=65534 --clear-groups "$@"' sh "$scratch" "$@"
+            shift 2
+            exec setpriv --reuid=65534 --regid=65534 --clear-groups "$@"' sh "$scratch" "$hidden_turn" "$@"
     }
     run unreachable in_namespace "$program" --all --json
     check "one volume nobody can reach: status 3, nothing on standard error" equals \
@@ -120,6 +122,9 @@ print(len(failed), failed[0]["error"], failed[0]["serial"], all(isinstance(x["se
     run unreachable_d in_namespace "$program" "$(grep private/volume "$scratch/unreachable_table.out" | cut -c1)" --all
     check "... which alone fails as the window would" equals \
         "$(status unreachable_d):$(err unreachable_d)" "1:Error 13: Permission denied: $scratch/private/volume"
+    run unreachable_dj in_namespace "$program" -aj "$(grep private/volume "$scratch/unreachable_table.out" | cut -c1)"
+    check "... in JSON too" equals "$(status unreachable_dj):$(out unreachable_dj):$(err unreachable_dj)" \
+        "1::Error 13: Permission denied: $scratch/private/volume"
 
     # Both ways back to a mount point's bytes that the manual gives.
     run points in_namespace "$program" --json
@@ -136,6 +141,15 @@ print(len(set(points)), *[unescape(p)[len(sys.argv[2]):] for p in points])' "$sc
     check "... in the table too, with printf's %b" equals \
         "$(while read -r cell; do env printf '%b' "$cell" | hex; done <<<"$cells" | sort)" \
         "$(for point in "$scratch/x$(printf '\377')" "$scratch/x\\xff"; do printf '%s' "$point" | hex; done | sort)"
+
+    # Whatever the locale: the override is escaped, so the terminal shows the
+    # name in order, and printf's %b gives its bytes back.
+    run turned in_namespace env -u LANG -u LANGUAGE -u LC_ALL -u LC_CTYPE "$program"
+    turned_cell=$(grep -F "gpj" "$scratch/turned.out" | awk '{ print $NF }' || true)
+    check "a mount point with a right-to-left override, LANG unset: escaped in its cell" equals \
+        "$turned_cell" "$scratch/w$(printf '\344\270\255\346\226\207')\\xe2\\x80\\xaegpj"
+    check "... and printf's %b gives its bytes back" equals \
+        "$(env printf '%b' "$turned_cell" | hex)" "$(printf '%s' "$scratch/$hidden_turn" | hex)"
 else
     echo "skip unprivileged user and missing mount table: need root and mount namespaces"
 fi

@@ -375,6 +375,47 @@ TEST(Form1Program, ActivationFromAnotherWindowOfTheProgramOverwritesTypedText)
     EXPECT_GE(fake.calls, 2);
 }
 
+// Tooltips made by the first hover carry the numbers of that lookup; a
+// later lookup, on return from another window of the program, changes them.
+TEST(Form1Program, ALookupAfterTheTooltipsExistChangesThem)
+{
+    CountingLookup fake{{1, std::nullopt}};
+    UniqueWindow other;
+    std::wstring tip1Before, tip2Before, tip1After, tip2After;
+    Steps steps({
+        [] { return form1Window() != nullptr && GetActiveWindow() == form1Window(); },
+        [&] {
+            tip1Before = toolTipOf("Text1");
+            tip2Before = toolTipOf("Text2");
+            fake.serials = {305441741, -1985229329};
+            other.reset(CreateWindowExW(0, L"STATIC", L"another window", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                nullptr, GetModuleHandleW(nullptr), nullptr));
+            SetActiveWindow(other.get());
+            return true;
+        },
+        [&] { return GetActiveWindow() == other.get(); },
+        [&] {
+            SetActiveWindow(form1Window());
+            return true;
+        },
+        [&] {
+            if (GetActiveWindow() != form1Window())
+                return false;
+            tip1After = toolTipOf("Text1");
+            tip2After = toolTipOf("Text2");
+            return true;
+        },
+        closeForm1(),
+    });
+    EXPECT_EQ(runProgram(GetModuleHandleW(nullptr), fake.lookup()), 0);
+    EXPECT_TRUE(steps.allDone());
+    EXPECT_EQ(fake.calls, 2);
+    EXPECT_EQ(tip1Before, L"Serial number of drive C: 0000-0001");
+    EXPECT_EQ(tip2Before, L"Serial number of drive D");
+    EXPECT_EQ(tip1After, L"Serial number of drive C: 1234-ABCD");
+    EXPECT_EQ(tip2After, L"Serial number of drive D: 89AB-CDEF");
+}
+
 // Activation that comes back from another application, as Windows (naming
 // that application's window) and Wine (naming none) report it, runs nothing.
 TEST(Form1Program, ActivationFromAnotherApplicationLeavesTypedTextAndReadsNothing)

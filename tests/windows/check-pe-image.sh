@@ -58,5 +58,5 @@ while read -r dll function; do
     grep -qxF "$dll $function" <<<"$allowed" \
         || fail "imports $dll $function, which is not known to be on Windows XP SP3"
 done <<<"$imports"
+[ "$failures" -eq 0 ] || exit 1
 echo "$(wc -l <<<"$imports") imports from $(cut -d' ' -f1 <<<"$imports" | sort -u | wc -l) DLLs, all on Windows XP SP3"
-exit $((failures > 0))

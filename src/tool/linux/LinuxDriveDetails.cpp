@@ -16,7 +16,7 @@ public:
     const std::vector<Column>& columns() const override
     {
         static const std::vector<Column> columns{
-            {"FROM", "serialFrom"}, {"FSTYPE", "fsType"}, {"SOURCE", "source"}, {"MOUNTPOINT", "mountPoint"}};
+            {"FROM", "serialFrom", true}, {"FSTYPE", "fsType"}, {"SOURCE", "source"}, {"MOUNTPOINT", "mountPoint"}};
         return columns;
     }
 

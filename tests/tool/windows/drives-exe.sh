@@ -3,7 +3,8 @@
 # prepared by wine-run.sh (see VELQUARIN_WINE_SETUP), a batch file runs the
 # program with each command line, its output and exit status going to files
 # that are checked here afterwards.
-# Usage: drives-exe.sh WINE_RUN PYTHON3 VERSION velquarin-drives.exe drives|unreadable-drive|no-scripting-runtime
+# Usage: drives-exe.sh WINE_RUN PYTHON3 VERSION velquarin-drives.exe
+#        drives|unreadable-drive|no-scripting-runtime|unicode-arguments
 set -euo pipefail
 
 wine_run=${1:?} python=${2:?} version=${3:?} exe=${4:?} mode=${5:?}
@@ -121,6 +122,7 @@ unreadable-drive)
     case_of table
     case_of json --json
     case_of f F
+    case_of f_json -aj F
     run_batch
 
     check "a drive whose serial number fails: status 3, every drive listed" equals \
@@ -132,6 +134,7 @@ drives = {d["letter"]: d for d in json.load(open(sys.argv[1], encoding="utf-8"))
 print(drives["C"]["serial"], drives["C"]["error"], drives["F"]["serial"], drives["F"]["error"])' "$runs/json.out")" \
         "305441741 None None {'number': 2147500037, 'text': 'Call failed.', 'file': None}"
     check "F alone fails as the window would" equals "$(status f):$(out f):$(err f)" "1::Error 0x80004005: Call failed."
+    check "... in JSON too" equals "$(status f_json):$(out f_json):$(err f_json)" "1::Error 0x80004005: Call failed."
     ;;
 no-scripting-runtime)
     case_of table
@@ -144,6 +147,29 @@ no-scripting-runtime)
     check "no scripting runtime, one letter: the same" equals \
         "$(status c):$(out c):$(err c)" "1::Error 0x80070005: Access denied."
     check "--help needs no service" equals "$(status help):$(out help | head -n 1)" "0:$usage"
+    ;;
+unicode-arguments)
+    # Characters the ANSI code page lacks, which it would turn into look-alikes
+    # of a letter, a colon or an option ("Ｃ" as "C"): the command line reaches
+    # cmd in UTF-16 (Wine takes its own arguments as UTF-8 here), and cmd's
+    # delayed expansion (!ERRORLEVEL!) gives each run's status on one line.
+    names=(fullwidth_c c_circumflex fullwidth_d fullwidth_json fraction_slash_help e_acute)
+    arguments=('Ｃ' 'ĉ' 'Ｄ:' '－－json' '⁄?' 'é')
+    folder=$(windows_path "$runs")
+    line=""
+    for index in "${!names[@]}"; do
+        name=${names[$index]}
+        line+="$(windows_path "$exe") ${arguments[$index]} >$folder\\$name.out 2>$folder\\$name.err & "
+        line+="echo !ERRORLEVEL! >$folder\\$name.status & "
+    done
+    LC_ALL=C.UTF-8 "$wine_run" cmd /v:on /c "${line}exit /b 0"
+
+    for index in "${!names[@]}"; do
+        name=${names[$index]}
+        check "${arguments[$index]}: a usage error, the argument echoed in UTF-8" equals \
+            "$(status "$name"):$(out "$name"):$(err "$name" | sed -n 1p)" \
+            "2::velquarin-drives: '${arguments[$index]}' is not a drive letter"
+    done
     ;;
 *)
     echo "drives-exe: unknown mode '$mode'" >&2

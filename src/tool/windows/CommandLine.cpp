@@ -1,0 +1,34 @@
+#include "tool/windows/CommandLine.h"
+
+#include "windows/UniqueHandles.h"
+#include "windows/WideText.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <new>
+
+namespace velquarin::win32 {
+namespace {
+
+void freeLocal(LPWSTR* memory) noexcept
+{
+    LocalFree(memory);
+}
+
+} // namespace
+
+std::vector<std::string> commandLineArguments()
+{
+    int count = 0;
+    const UniqueHandle<LPWSTR*, freeLocal> words(CommandLineToArgvW(GetCommandLineW(), &count));
+    if (!words)
+        throw std::bad_alloc();
+    std::vector<std::string> arguments;
+    for (int index = 1; index < count; ++index)
+        arguments.push_back(toUtf8(words.get()[index]));
+    return arguments;
+}
+
+} // namespace velquarin::win32
