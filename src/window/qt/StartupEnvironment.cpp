@@ -165,6 +165,22 @@ std::optional<std::string> missingDisplayReason()
     return std::nullopt;
 }
 
+std::string displayInUse()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const bool waylandNamed = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    std::string named;
+    if (platform.startsWith("xcb") || (platform.isEmpty() && !waylandNamed))
+        named = "the X display " + qgetenv("DISPLAY").toStdString();
+    else if (platform.startsWith("wayland") || platform.isEmpty())
+        named = "the Wayland display "
+            + (waylandNamed ? qgetenv("WAYLAND_DISPLAY") : QByteArray("wayland-0")).toStdString();
+    else
+        named = "the display of Qt's platform " + platform.toStdString();
+    std::replace_if(named.begin(), named.end(), [](char c) { return (c >= 0 && c < ' ') || c == 0x7f; }, '?');
+    return named;
+}
+
 void keepSessionBusFromBeingStarted()
 {
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") && !userBusSocketExists())

@@ -19,9 +19,16 @@ void preferXWaylandOnWayland();
 // Why the window cannot be shown, when Qt would run on X11 (as it does unless
 // told otherwise or given a Wayland display) and no X display is set, or would
 // run on Wayland and cannot find the display's socket (XDG_RUNTIME_DIR unset);
-// nothing otherwise. A display that is set but does not answer is found out by
-// Qt itself (see ApplicationStart).
+// nothing otherwise. A display that is set but refuses the connection is found
+// out by Qt itself (see ApplicationStart); one that never answers, by
+// StartWatchdog.
 std::optional<std::string> missingDisplayReason();
+
+// The display Qt is to show the window on, as a start that stalls names it:
+// "the X display :0", "the Wayland display wayland-0", or for another of Qt's
+// platforms "the display of Qt's platform offscreen". Control characters in
+// the name are shown as '?', so that it stays on its line.
+std::string displayInUse();
 
 // libdbus starts a session bus of its own (dbus-launch, which writes under
 // ~/.dbus and leaves dbus-daemon running) when it finds none: no

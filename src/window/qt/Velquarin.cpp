@@ -4,10 +4,13 @@
 #include "window/qt/EmbeddedImages.h"
 #include "window/qt/Form1.h"
 #include "window/qt/ProgramEnd.h"
+#include "window/qt/StartWatchdog.h"
 #include "window/qt/StartupEnvironment.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
+#include <QWindow>
 
 #include <exception>
 #include <memory>
@@ -23,6 +26,29 @@ void showFailure(QWidget& form, const QString& message)
     box.setWindowIcon(programIcon());
     box.exec();
 }
+
+// Tells the watchdog when the first of the program's windows, Form1, is on
+// the screen, wherever its exposure is handled (the show may run an event
+// loop of its own), and then takes itself out of the application's events.
+class FirstExposure : public QObject {
+public:
+    explicit FirstExposure(StartWatchdog& watchdog)
+        : watchdog_(watchdog)
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && watched->isWindowType() && static_cast<QWindow*>(watched)->isExposed()) {
+            watchdog_.windowShown();
+            qApp->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    StartWatchdog& watchdog_;
+};
 
 } // namespace
 
@@ -56,6 +82,9 @@ int runProgram(char* programName, const SerialLookup& lookup)
     if (const auto reason = missingDisplayReason())
         return cannotShowTheWindow(*reason);
     keepSessionBusFromBeingStarted();
+    // Armed until the window is shown: a display that never answers, or a
+    // start that stalls, ends in the one line as well.
+    StartWatchdog watchdog(displayInUse());
     int argc = 1;
     char* argv[] = {programName, nullptr};
     std::unique_ptr<QApplication> app;
@@ -63,6 +92,9 @@ int runProgram(char* programName, const SerialLookup& lookup)
         const ApplicationStart start;
         app = std::make_unique<QApplication>(argc, argv);
     }
+    watchdog.displayAnswered();
+    FirstExposure firstExposure(watchdog);
+    app->installEventFilter(&firstExposure);
     QApplication::setApplicationName(QStringLiteral("velquarin"));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.tolbrena.velquarin"));
     const int status = runForm1(*app, lookup);
