@@ -197,4 +197,43 @@ if $limited; then
             "($(no_answer "$session")|^the start stalled for 10 s before the window was shown on the X display $session\$)"
     fi
 fi
+
+echo "# on a session bus that can start the desktop portal"
+# A bus of its own, which offers the portal and the accessibility bus, each
+# recording that it was started. Nothing but the bus itself may be asked.
+bus=$e2e_scratch/bus
+mkdir -p "$bus/services"
+# shellcheck disable=SC2016 # the service script expands it
+printf '#!/bin/sh\necho "$1" >>"%s"\n' "$bus/started" >"$bus/service"
+chmod +x "$bus/service"
+for name in org.freedesktop.portal.Desktop org.a11y.Bus; do
+    printf '[D-BUS Service]\nName=%s\nExec=%s %s\n' "$name" "$bus/service" "$name" >"$bus/services/$name.service"
+done
+cat >"$bus/bus.conf" <<CONFIGURATION
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$bus/socket</listen>
+  <servicedir>$bus/services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONFIGURATION
+dbus-daemon --config-file="$bus/bus.conf" --nofork --print-address 3 3>"$bus/address" 2>/dev/null &
+started "$!"
+for _ in $(seq 100); do [ -s "$bus/address" ] && break; sleep 0.1; done
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$bus/socket
+dbus-monitor >"$bus/monitor" 2>&1 &
+started "$!"
+for _ in $(seq 100); do [ -s "$bus/monitor" ] && break; sleep 0.1; done
+start_program
+wmctrl -i -c "$window"
+wait_for_exit "$pid" 20
+check "on that bus: the program ends with status 0" equals "$exit_code" 0
+check "no service started" equals "$(cat "$bus/started" 2>/dev/null)" ""
+check "nothing asked of any other than the bus itself" \
+    equals "$(grep '^method call' "$bus/monitor" | grep -v 'destination=org.freedesktop.DBus ' || true)" ""
+unset DBUS_SESSION_BUS_ADDRESS
 finish

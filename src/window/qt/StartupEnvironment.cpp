@@ -187,6 +187,11 @@ void keepSessionBusFromBeingStarted()
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
+void keepDesktopPortalFromBeingStarted()
+{
+    qputenv("QT_NO_XDG_DESKTOP_PORTAL", "1");
+}
+
 ApplicationStart::ApplicationStart()
 {
     HeldMessages& messages = heldMessages();

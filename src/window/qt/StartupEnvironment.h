@@ -36,6 +36,12 @@ std::string displayInUse();
 // so, it is told that there is none. An existing bus is left to be used.
 void keepSessionBusFromBeingStarted();
 
+// Qt 6.5 and later ask the desktop portal at start-up what its screenshot
+// interface offers (org.freedesktop.portal.Desktop, for colour picking); on a
+// session bus where no portal runs, that call makes the bus start one. The
+// program uses no portal, so Qt is told not to ask (QT_NO_XDG_DESKTOP_PORTAL).
+void keepDesktopPortalFromBeingStarted();
+
 // While alive, the QApplication is being made (create it while one lives):
 // - Qt's start-up looks for the runtime directory, and creates one
 //   ($TMPDIR/runtime-$USER, or the one XDG_RUNTIME_DIR names) when

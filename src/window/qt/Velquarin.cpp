@@ -82,6 +82,7 @@ int runProgram(char* programName, const SerialLookup& lookup)
     if (const auto reason = missingDisplayReason())
         return cannotShowTheWindow(*reason);
     keepSessionBusFromBeingStarted();
+    keepDesktopPortalFromBeingStarted();
     // Armed until the window is shown: a display that never answers, or a
     // start that stalls, ends in the one line as well.
     StartWatchdog watchdog(displayInUse());
