@@ -192,9 +192,8 @@ if $limited; then
         wait "${stalling[2]}" || true
     else
         wait "${stalling[2]}" || true
-        # Qt's own warning that it could not start a thread comes first.
         stalled limited "under ulimit -v 90000" \
-            "($(no_answer "$session")|^the start stalled for 10 s before the window was shown on the X display $session\$)"
+            "($(no_answer "$session")|^the start stalled for 10 s before the window was shown on the X display $session\$)" 1
     fi
 fi
 

@@ -210,20 +210,30 @@ ApplicationStart::ApplicationStart()
     qputenv("TMPDIR", "/dev/null");
 }
 
-ApplicationStart::~ApplicationStart()
+void ApplicationStart::applicationMade()
 {
+    if (made_)
+        return;
+    made_ = true;
     if (redirected_) {
         restore("XDG_RUNTIME_DIR", runtimeDirectory_);
         restore("TMPDIR", temporaryDirectory_);
     }
+    HeldMessages& messages = heldMessages();
+    const std::lock_guard<std::mutex> locked(messages.lock);
+    // Gives standard error back, and writes to it what was written.
+    messages.output.reset();
+}
+
+ApplicationStart::~ApplicationStart()
+{
+    applicationMade();
     HeldMessages& messages = heldMessages();
     qInstallMessageHandler(messages.previous);
     std::vector<HeldMessage> held;
     {
         const std::lock_guard<std::mutex> locked(messages.lock);
         held.swap(messages.held);
-        // Gives standard error back, and writes to it what was written.
-        messages.output.reset();
     }
     for (const HeldMessage& message : held) {
         const QMessageLogContext context(

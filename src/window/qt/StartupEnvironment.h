@@ -57,6 +57,11 @@ void keepDesktopPortalFromBeingStarted();
 //   not installed, the program prints one line instead (ProgramEnd.h), with
 //   the first warning Qt gave and the first line the library wrote, and ends
 //   with status 1.
+// Once applicationMade() is called, the environment and standard error are as
+// before (what was written to it meanwhile is written out), while Qt's
+// messages are still held back until the object goes: kept alive until the
+// window is shown, a start that stalls before then (StartWatchdog.h) ends
+// with its one line alone.
 class ApplicationStart {
 public:
     ApplicationStart();
@@ -64,7 +69,10 @@ public:
     ApplicationStart(const ApplicationStart&) = delete;
     ApplicationStart& operator=(const ApplicationStart&) = delete;
 
+    void applicationMade();
+
 private:
+    bool made_ = false;
     bool redirected_ = false;
     std::optional<QByteArray> runtimeDirectory_;
     std::optional<QByteArray> temporaryDirectory_;

@@ -30,10 +30,12 @@ void showFailure(QWidget& form, const QString& message)
 // Tells the watchdog when the first of the program's windows, Form1, is on
 // the screen, wherever its exposure is handled (the show may run an event
 // loop of its own), and then takes itself out of the application's events.
+// Qt's messages, held back until then, are printed then.
 class FirstExposure : public QObject {
 public:
-    explicit FirstExposure(StartWatchdog& watchdog)
+    FirstExposure(StartWatchdog& watchdog, std::optional<ApplicationStart>& start)
         : watchdog_(watchdog)
+        , start_(start)
     {
     }
 
@@ -41,6 +43,7 @@ public:
     {
         if (event->type() == QEvent::Expose && watched->isWindowType() && static_cast<QWindow*>(watched)->isExposed()) {
             watchdog_.windowShown();
+            start_.reset();
             qApp->removeEventFilter(this);
         }
         return false;
@@ -48,6 +51,7 @@ public:
 
 private:
     StartWatchdog& watchdog_;
+    std::optional<ApplicationStart>& start_;
 };
 
 } // namespace
@@ -88,17 +92,16 @@ int runProgram(char* programName, const SerialLookup& lookup)
     StartWatchdog watchdog(displayInUse());
     int argc = 1;
     char* argv[] = {programName, nullptr};
-    std::unique_ptr<QApplication> app;
-    {
-        const ApplicationStart start;
-        app = std::make_unique<QApplication>(argc, argv);
-    }
+    std::optional<ApplicationStart> start(std::in_place);
+    const auto app = std::make_unique<QApplication>(argc, argv);
+    start->applicationMade();
     watchdog.displayAnswered();
-    FirstExposure firstExposure(watchdog);
+    FirstExposure firstExposure(watchdog, start);
     app->installEventFilter(&firstExposure);
     QApplication::setApplicationName(QStringLiteral("velquarin"));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.tolbrena.velquarin"));
     const int status = runForm1(*app, lookup);
+    start.reset();
     // Natively on Wayland, putting Qt away may hang for good once a text field
     // has had the focus (Qt 6.4 and 6.8: its Wayland event thread waits for a
     // read that the main thread, waiting for that thread, never makes). With
