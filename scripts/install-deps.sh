@@ -36,7 +36,7 @@ test_packages=(
     g++-mingw-w64-i686-posix python3 python3-pefile osslsigncode openssl
     clang libclang-rt-dev
     man-db
-    strace fluxbox icewm xfwm4 twm wmctrl x11-xserver-utils dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+    strace fluxbox icewm xfwm4 twm wmctrl x11-xserver-utils dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
     weston sway qt6-wayland
 )
 

@@ -109,4 +109,130 @@ else
     shown_nowhere "Wayland without Qt's Wayland plugin" 'qt6-wayland\)$' \
         -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-e2e
 fi
+
+echo "# a display that never answers, and a start that stalls"
+# The program gives up after 10 s: the cases run side by side, and one that
+# still runs after 30 s hangs. A listener on 127.0.0.1:60NN that accepts X
+# connections and never writes, and an X server stopped with SIGSTOP.
+python3 -c '
+import socket
+listener = socket.socket()
+for number in range(50, 100):
+    try:
+        listener.bind(("127.0.0.1", 6000 + number))
+        break
+    except OSError:
+        pass
+listener.listen(8)
+print(number, flush=True)
+held = []
+while True:
+    held.append(listener.accept())
+' >"$e2e_scratch/listener" &
+started "$!"
+for _ in $(seq 50); do [ -s "$e2e_scratch/listener" ] && break; sleep 0.1; done
+silent=127.0.0.1:$(cat "$e2e_scratch/listener")
+start_xvfb e2e_pids || exit 1
+stopped=$DISPLAY
+stopped_server=${e2e_pids[-1]}
+export DISPLAY=$session
+kill -STOP "$stopped_server"
+
+# stalls NAME [COMMAND...]: runs the program in the background, LANG unset,
+# under the command if any; its output, and its status once it ends, go to
+# files named after NAME.
+stalling=()
+stalls() {
+    local name=$1
+    shift
+    (
+        status=0
+        timeout 30 "$@" env -u LANG -u LC_ALL ASAN_OPTIONS=detect_leaks=0 "$program" >"$e2e_scratch/$name.out" \
+            2>"$e2e_scratch/$name.err" </dev/null || status=$?
+        echo "$status" >"$e2e_scratch/$name.status"
+    ) &
+    stalling+=("$!")
+}
+# stalled NAME WHAT REASON [LINES]: checks how the run NAME ended: status 1,
+# the program's line last on standard error, and LINES lines there in all.
+stalled() {
+    local name=$1 what=$2 reason=$3 lines=${4:-}
+    check "$what: exit status 1" equals "$(cat "$e2e_scratch/$name.status")" 1
+    [ -z "$lines" ] ||
+        check "$what: $lines line(s) on standard error" equals "$(wc -l <"$e2e_scratch/$name.err")" "$lines"
+    check "$what: it says why" matches \
+        "$(tail -n 1 "$e2e_scratch/$name.err" | sed -n 's/^velquarin: cannot show the window: //p')" "$reason"
+    check "$what: nothing on standard output" equals "$(wc -c <"$e2e_scratch/$name.out")" 0
+}
+no_answer() { echo "^the X display ${1//./[.]} does not answer \(no reply within 10 s\)\$"; }
+
+stalls listener env DISPLAY="$silent"
+stalls stopped env DISPLAY="$stopped"
+# Between about 88 and 102 MB of address space Qt cannot start a thread it
+# then waits for; 90 MB stalls on Debian 12 and 13. AddressSanitizer needs far
+# more address space than that.
+limited=false
+if ldd "$program" | grep -q libasan; then
+    echo "SKIP (AddressSanitizer) a start under ulimit -v"
+else
+    limited=true
+    # shellcheck disable=SC2016 # the inner shell expands it
+    stalls limited bash -c 'ulimit -v 90000 && exec "$@"' limit
+fi
+wait "${stalling[0]}" "${stalling[1]}" || true
+kill -CONT "$stopped_server"
+stalled listener "a listener that never answers" "$(no_answer "$silent")" 1
+stalled stopped "a stopped X server" "$(no_answer "$stopped")" 1
+if $limited; then
+    # Where the band lies elsewhere, the window shows: nothing stalled.
+    window=$(find_window '^Velquarin 2000 - Tolbrena$' 1 || true)
+    if [ -n "$window" ]; then
+        echo "SKIP the start does not stall under ulimit -v 90000 here"
+        wmctrl -i -c "$window"
+        wait "${stalling[2]}" || true
+    else
+        wait "${stalling[2]}" || true
+        stalled limited "under ulimit -v 90000" \
+            "($(no_answer "$session")|^the start stalled for 10 s before the window was shown on the X display $session\$)" 1
+    fi
+fi
+
+echo "# on a session bus that can start the desktop portal"
+# A bus of its own, which offers the portal and the accessibility bus, each
+# recording that it was started. Nothing but the bus itself may be asked.
+bus=$e2e_scratch/bus
+mkdir -p "$bus/services"
+# shellcheck disable=SC2016 # the service script expands it
+printf '#!/bin/sh\necho "$1" >>"%s"\n' "$bus/started" >"$bus/service"
+chmod +x "$bus/service"
+for name in org.freedesktop.portal.Desktop org.a11y.Bus; do
+    printf '[D-BUS Service]\nName=%s\nExec=%s %s\n' "$name" "$bus/service" "$name" >"$bus/services/$name.service"
+done
+cat >"$bus/bus.conf" <<CONFIGURATION
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$bus/socket</listen>
+  <servicedir>$bus/services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONFIGURATION
+dbus-daemon --config-file="$bus/bus.conf" --nofork --print-address 3 3>"$bus/address" 2>/dev/null &
+started "$!"
+for _ in $(seq 100); do [ -s "$bus/address" ] && break; sleep 0.1; done
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$bus/socket
+dbus-monitor >"$bus/monitor" 2>&1 &
+started "$!"
+for _ in $(seq 100); do [ -s "$bus/monitor" ] && break; sleep 0.1; done
+start_program
+wmctrl -i -c "$window"
+wait_for_exit "$pid" 20
+check "on that bus: the program ends with status 0" equals "$exit_code" 0
+check "no service started" equals "$(cat "$bus/started" 2>/dev/null)" ""
+check "nothing asked of any other than the bus itself" \
+    equals "$(grep '^method call' "$bus/monitor" | grep -v 'destination=org.freedesktop.DBus ' || true)" ""
+unset DBUS_SESSION_BUS_ADDRESS
 finish

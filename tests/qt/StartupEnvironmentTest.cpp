@@ -160,6 +160,42 @@ INSTANTIATE_TEST_SUITE_P(Environments, MissingDisplay,
             "is not set"}),
     [](const testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
 
+// The display a start that stalls names, for the environment it finds.
+struct DisplayNameCase {
+    const char* name;
+    std::optional<QByteArray> platform;
+    std::optional<QByteArray> x11;
+    std::optional<QByteArray> wayland;
+    std::string named;
+};
+
+void PrintTo(const DisplayNameCase& display, std::ostream* out)
+{
+    *out << display.name;
+}
+
+class DisplayInUse : public testing::TestWithParam<DisplayNameCase> {};
+
+TEST_P(DisplayInUse, IsTheOneQtIsToUse)
+{
+    const DisplayNameCase& display = GetParam();
+    ScopedEnvironment environment;
+    environment.set("QT_QPA_PLATFORM", display.platform);
+    environment.set("DISPLAY", display.x11);
+    environment.set("WAYLAND_DISPLAY", display.wayland);
+    EXPECT_EQ(displayInUse(), display.named);
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, DisplayInUse,
+    testing::Values(DisplayNameCase{"X11", std::nullopt, "127.0.0.1:50", std::nullopt, "the X display 127.0.0.1:50"},
+        DisplayNameCase{"X11ChosenOnWayland", "xcb", ":1", "wayland-1", "the X display :1"},
+        DisplayNameCase{"Wayland", std::nullopt, std::nullopt, "wayland-1", "the Wayland display wayland-1"},
+        DisplayNameCase{"WaylandChosenWithoutName", "wayland", ":1", std::nullopt, "the Wayland display wayland-0"},
+        DisplayNameCase{"OtherPlatform", "offscreen", ":1", std::nullopt, "the display of Qt's platform offscreen"},
+        DisplayNameCase{"ControlCharactersInTheName", std::nullopt, QByteArray(":1\n\x1b[2J\x7f"), std::nullopt,
+            "the X display :1??[2J?"}),
+    [](const testing::TestParamInfo<DisplayNameCase>& info) { return std::string(info.param.name); });
+
 TEST(ApplicationStart, LeavesAUsableRuntimeDirectoryAlone)
 {
     QTemporaryDir runtime;

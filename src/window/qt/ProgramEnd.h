@@ -13,6 +13,11 @@ int cannotShowTheWindow(std::string_view reason);
 // That line: "velquarin: cannot show the window: <reason>".
 std::string cannotShowTheWindowLine(std::string_view reason);
 
+// The line is written once: true for the first caller in the process, which
+// writes it and ends the process, false for any later one. Safe in a signal
+// handler (StartWatchdog.h); cannotShowTheWindow claims it itself.
+bool claimTheOneLine() noexcept;
+
 // Ends the process at once, what was written flushed, without putting Qt
 // away: only where Qt cannot be put away, in its fatal message handler (Qt
 // aborts when the handler returns) and natively on Wayland (see runProgram).

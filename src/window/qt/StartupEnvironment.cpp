@@ -165,10 +165,31 @@ std::optional<std::string> missingDisplayReason()
     return std::nullopt;
 }
 
+std::string displayInUse()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const bool waylandNamed = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    std::string named;
+    if (platform.startsWith("xcb") || (platform.isEmpty() && !waylandNamed))
+        named = "the X display " + qgetenv("DISPLAY").toStdString();
+    else if (platform.startsWith("wayland") || platform.isEmpty())
+        named = "the Wayland display "
+            + (waylandNamed ? qgetenv("WAYLAND_DISPLAY") : QByteArray("wayland-0")).toStdString();
+    else
+        named = "the display of Qt's platform " + platform.toStdString();
+    std::replace_if(named.begin(), named.end(), [](char c) { return (c >= 0 && c < ' ') || c == 0x7f; }, '?');
+    return named;
+}
+
 void keepSessionBusFromBeingStarted()
 {
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") && !userBusSocketExists())
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+void keepDesktopPortalFromBeingStarted()
+{
+    qputenv("QT_NO_XDG_DESKTOP_PORTAL", "1");
 }
 
 ApplicationStart::ApplicationStart()
@@ -189,20 +210,30 @@ ApplicationStart::ApplicationStart()
     qputenv("TMPDIR", "/dev/null");
 }
 
-ApplicationStart::~ApplicationStart()
+void ApplicationStart::applicationMade()
 {
+    if (made_)
+        return;
+    made_ = true;
     if (redirected_) {
         restore("XDG_RUNTIME_DIR", runtimeDirectory_);
         restore("TMPDIR", temporaryDirectory_);
     }
+    HeldMessages& messages = heldMessages();
+    const std::lock_guard<std::mutex> locked(messages.lock);
+    // Gives standard error back, and writes to it what was written.
+    messages.output.reset();
+}
+
+ApplicationStart::~ApplicationStart()
+{
+    applicationMade();
     HeldMessages& messages = heldMessages();
     qInstallMessageHandler(messages.previous);
     std::vector<HeldMessage> held;
     {
         const std::lock_guard<std::mutex> locked(messages.lock);
         held.swap(messages.held);
-        // Gives standard error back, and writes to it what was written.
-        messages.output.reset();
     }
     for (const HeldMessage& message : held) {
         const QMessageLogContext context(

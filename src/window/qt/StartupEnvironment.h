@@ -19,15 +19,28 @@ void preferXWaylandOnWayland();
 // Why the window cannot be shown, when Qt would run on X11 (as it does unless
 // told otherwise or given a Wayland display) and no X display is set, or would
 // run on Wayland and cannot find the display's socket (XDG_RUNTIME_DIR unset);
-// nothing otherwise. A display that is set but does not answer is found out by
-// Qt itself (see ApplicationStart).
+// nothing otherwise. A display that is set but refuses the connection is found
+// out by Qt itself (see ApplicationStart); one that never answers, by
+// StartWatchdog.
 std::optional<std::string> missingDisplayReason();
+
+// The display Qt is to show the window on, as a start that stalls names it:
+// "the X display :0", "the Wayland display wayland-0", or for another of Qt's
+// platforms "the display of Qt's platform offscreen". Control characters in
+// the name are shown as '?', so that it stays on its line.
+std::string displayInUse();
 
 // libdbus starts a session bus of its own (dbus-launch, which writes under
 // ~/.dbus and leaves dbus-daemon running) when it finds none: no
 // DBUS_SESSION_BUS_ADDRESS and no bus socket in XDG_RUNTIME_DIR. Where that is
 // so, it is told that there is none. An existing bus is left to be used.
 void keepSessionBusFromBeingStarted();
+
+// Qt 6.5 and later ask the desktop portal at start-up what its screenshot
+// interface offers (org.freedesktop.portal.Desktop, for colour picking); on a
+// session bus where no portal runs, that call makes the bus start one. The
+// program uses no portal, so Qt is told not to ask (QT_NO_XDG_DESKTOP_PORTAL).
+void keepDesktopPortalFromBeingStarted();
 
 // While alive, the QApplication is being made (create it while one lives):
 // - Qt's start-up looks for the runtime directory, and creates one
@@ -44,6 +57,11 @@ void keepSessionBusFromBeingStarted();
 //   not installed, the program prints one line instead (ProgramEnd.h), with
 //   the first warning Qt gave and the first line the library wrote, and ends
 //   with status 1.
+// Once applicationMade() is called, the environment and standard error are as
+// before (what was written to it meanwhile is written out), while Qt's
+// messages are still held back until the object goes: kept alive until the
+// window is shown, a start that stalls before then (StartWatchdog.h) ends
+// with its one line alone.
 class ApplicationStart {
 public:
     ApplicationStart();
@@ -51,7 +69,10 @@ public:
     ApplicationStart(const ApplicationStart&) = delete;
     ApplicationStart& operator=(const ApplicationStart&) = delete;
 
+    void applicationMade();
+
 private:
+    bool made_ = false;
     bool redirected_ = false;
     std::optional<QByteArray> runtimeDirectory_;
     std::optional<QByteArray> temporaryDirectory_;

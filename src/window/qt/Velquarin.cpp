@@ -4,10 +4,13 @@
 #include "window/qt/EmbeddedImages.h"
 #include "window/qt/Form1.h"
 #include "window/qt/ProgramEnd.h"
+#include "window/qt/StartWatchdog.h"
 #include "window/qt/StartupEnvironment.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
+#include <QWindow>
 
 #include <exception>
 #include <memory>
@@ -23,6 +26,33 @@ void showFailure(QWidget& form, const QString& message)
     box.setWindowIcon(programIcon());
     box.exec();
 }
+
+// Tells the watchdog when the first of the program's windows, Form1, is on
+// the screen, wherever its exposure is handled (the show may run an event
+// loop of its own), and then takes itself out of the application's events.
+// Qt's messages, held back until then, are printed then.
+class FirstExposure : public QObject {
+public:
+    FirstExposure(StartWatchdog& watchdog, std::optional<ApplicationStart>& start)
+        : watchdog_(watchdog)
+        , start_(start)
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && watched->isWindowType() && static_cast<QWindow*>(watched)->isExposed()) {
+            watchdog_.windowShown();
+            start_.reset();
+            qApp->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    StartWatchdog& watchdog_;
+    std::optional<ApplicationStart>& start_;
+};
 
 } // namespace
 
@@ -56,16 +86,22 @@ int runProgram(char* programName, const SerialLookup& lookup)
     if (const auto reason = missingDisplayReason())
         return cannotShowTheWindow(*reason);
     keepSessionBusFromBeingStarted();
+    keepDesktopPortalFromBeingStarted();
+    // Armed until the window is shown: a display that never answers, or a
+    // start that stalls, ends in the one line as well.
+    StartWatchdog watchdog(displayInUse());
     int argc = 1;
     char* argv[] = {programName, nullptr};
-    std::unique_ptr<QApplication> app;
-    {
-        const ApplicationStart start;
-        app = std::make_unique<QApplication>(argc, argv);
-    }
+    std::optional<ApplicationStart> start(std::in_place);
+    const auto app = std::make_unique<QApplication>(argc, argv);
+    start->applicationMade();
+    watchdog.displayAnswered();
+    FirstExposure firstExposure(watchdog, start);
+    app->installEventFilter(&firstExposure);
     QApplication::setApplicationName(QStringLiteral("velquarin"));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.tolbrena.velquarin"));
     const int status = runForm1(*app, lookup);
+    start.reset();
     // Natively on Wayland, putting Qt away may hang for good once a text field
     // has had the focus (Qt 6.4 and 6.8: its Wayland event thread waits for a
     // read that the main thread, waiting for that thread, never makes). With

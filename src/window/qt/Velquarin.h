@@ -15,7 +15,8 @@ int runForm1(QApplication& app, const SerialLookup& lookup);
 
 // The whole program, as main() runs it: settles the session for Qt
 // (StartupEnvironment.h), ending with status 1 and one line on standard error
-// where there is no X display; creates the application with only the
+// where there is no X display, or where the display does not answer or the
+// start stalls before the window is shown (StartWatchdog.h); creates the application with only the
 // program's name for a command line, so that no argument, not even one of
 // Qt's own, changes what it does; and runs Form1 in it. Natively on Wayland
 // it ends the process as soon as Form1 is done, without putting Qt away.
