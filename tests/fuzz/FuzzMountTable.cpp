@@ -291,12 +291,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto mountinfo = tree.base() / "proc/self/mountinfo";
 
     const auto entries = parsedWhole(mountinfo);
-    std::vector<Entry> walked;
-    forEachMountEntry(mountinfo, [&](const MountEntry& entry) {
-        walked.push_back({entry.id, entry.parentId, entry.device, std::string(entry.source), std::string(entry.target),
+    std::vector<Entry> read;
+    for (const auto& entry : MountTable(mountinfo).entries())
+        read.push_back({entry.id, entry.parentId, entry.device, std::string(entry.source), std::string(entry.target),
             std::string(entry.fsType)});
-    });
-    check(walked == entries);
+    check(read == entries);
 
     const LinuxVolumeTable table(tree.roots());
     checkLettering(entries, table.volumes());
