@@ -40,6 +40,9 @@ MountTable::MountTable(const std::filesystem::path& mountinfo)
     // Opened without blocking, so that a FIFO in its place is refused, not
     // waited on.
     const int fd = open(mountinfo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    // /proc gives a block size of 1 KiB, and the kernel's cost to print the
+    // table grows with the number of reads: the stream reads 64 KiB at once.
+    std::vector<char> buffer(64 * 1024);
     const std::unique_ptr<FILE, CloseStream> stream(fd < 0 ? nullptr : fdopen(fd, "r"));
     if (!stream) {
         const int error = errno;
@@ -47,6 +50,7 @@ MountTable::MountTable(const std::filesystem::path& mountinfo)
             close(fd);
         throw systemError(error, mountinfo);
     }
+    setvbuf(stream.get(), buffer.data(), _IOFBF, buffer.size());
     struct stat status{};
     if (fstat(fd, &status) != 0)
         throw systemError(errno, mountinfo);

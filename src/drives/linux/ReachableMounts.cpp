@@ -23,6 +23,7 @@ std::size_t ReachableMounts::PlaceHash::operator()(const Place& place) const
 ReachableMounts::ReachableMounts(const std::vector<MountEntry>& entries)
     : entries_(entries)
     , parents_(entries.size(), none)
+    , covered_(entries.size())
     , reach_(entries.size(), Reach::Unknown)
 {
     std::unordered_map<std::uint32_t, std::uint32_t> firstWithId;
@@ -35,8 +36,11 @@ ReachableMounts::ReachableMounts(const std::vector<MountEntry>& entries)
         // The namespace's first mount names itself as its parent; the parents
         // of mounts outside a chroot are not listed.
         const auto parent = firstWithId.find(mount.parentId);
-        if (mount.parentId != mount.id && parent != firstWithId.end())
+        if (mount.parentId != mount.id && parent != firstWithId.end()) {
             parents_[entry] = parent->second;
+            if (entries[parent->second].target == mount.target)
+                covered_[parent->second] = true;
+        }
         latest_[{mount.target, parents_[entry]}] = entry;
     }
 }
@@ -72,7 +76,7 @@ ReachableMounts::Reach ReachableMounts::reachBelow(std::uint32_t entry) const
     }
     if (!arrives || latestAt(target, parent) != entry)
         return Reach::Hidden;
-    return latestAt(target, entry) != none ? Reach::Covered : Reach::Reached;
+    return covered_[entry] ? Reach::Covered : Reach::Reached;
 }
 
 // Up the parents to one whose reach is known or to the top, then down again;

@@ -49,6 +49,7 @@ private:
 
     const std::vector<MountEntry>& entries_;
     std::vector<std::uint32_t> parents_; // the first entry with the parent's ID
+    std::vector<bool> covered_; // by a child at the same point
     std::vector<Reach> reach_;
     std::unordered_map<Place, std::uint32_t, PlaceHash> latest_;
 };
