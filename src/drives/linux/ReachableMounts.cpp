@@ -3,6 +3,7 @@
 #include "drives/linux/DriveKindRules.h"
 
 #include <functional>
+#include <utility>
 
 namespace velquarin {
 namespace {
@@ -41,14 +42,17 @@ ReachableMounts::ReachableMounts(const std::vector<MountEntry>& entries)
             if (entries[parent->second].target == mount.target)
                 covered_[parent->second] = true;
         }
-        latest_[{mount.target, parents_[entry]}] = entry;
+        const auto [latest, added] = latest_.try_emplace({mount.target, parents_[entry]}, entry);
+        // A later mount of the same parent at the same point hides the
+        // earlier one with all it holds.
+        if (!added)
+            reach_[std::exchange(latest->second, entry)] = Reach::Hidden;
     }
 }
 
-std::uint32_t ReachableMounts::latestAt(std::string_view path, std::uint32_t parent) const
+bool ReachableMounts::isMountedAt(std::string_view path, std::uint32_t parent) const
 {
-    const auto found = latest_.find({path, parent});
-    return found == latest_.end() ? none : found->second;
+    return latest_.contains({path, parent});
 }
 
 // The walk gets to a mount's point through its parent: into the parent's own
@@ -72,9 +76,9 @@ ReachableMounts::Reach ReachableMounts::reachBelow(std::uint32_t entry) const
     for (std::size_t at = 0; arrives && at < target.size(); ++at) {
         const auto folder = target.substr(0, at == 0 ? 1 : at);
         if (target[at] == '/' && folder.size() > from && folder.size() < target.size())
-            arrives = latestAt(folder, parent) == none;
+            arrives = !isMountedAt(folder, parent);
     }
-    if (!arrives || latestAt(target, parent) != entry)
+    if (!arrives)
         return Reach::Hidden;
     return covered_[entry] ? Reach::Covered : Reach::Reached;
 }

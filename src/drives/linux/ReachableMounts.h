@@ -42,8 +42,7 @@ private:
         std::size_t operator()(const Place& place) const;
     };
 
-    // The latest entry mounted at the place, or none.
-    std::uint32_t latestAt(std::string_view path, std::uint32_t parent) const;
+    bool isMountedAt(std::string_view path, std::uint32_t parent) const;
     Reach reachOf(std::uint32_t entry);
     Reach reachBelow(std::uint32_t entry) const;
 
@@ -51,7 +50,7 @@ private:
     std::vector<std::uint32_t> parents_; // the first entry with the parent's ID
     std::vector<bool> covered_; // by a child at the same point
     std::vector<Reach> reach_;
-    std::unordered_map<Place, std::uint32_t, PlaceHash> latest_;
+    std::unordered_map<Place, std::uint32_t, PlaceHash> latest_; // the latest entry at each place
 };
 
 } // namespace velquarin
