@@ -291,15 +291,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto mountinfo = tree.base() / "proc/self/mountinfo";
 
     const auto entries = parsedWhole(mountinfo);
-    std::vector<Entry> walked;
-    forEachMountEntry(mountinfo, [&](const MountEntry& entry) {
-        walked.push_back({entry.id, entry.parentId, entry.device, std::string(entry.source), std::string(entry.target),
+    const MountTable table(mountinfo);
+    std::vector<Entry> read;
+    for (const auto& entry : table.entries())
+        read.push_back({entry.id, entry.parentId, entry.device, std::string(entry.source), std::string(entry.target),
             std::string(entry.fsType)});
-    });
-    check(walked == entries);
+    check(read == entries);
 
-    const LinuxVolumeTable table(tree.roots());
-    checkLettering(entries, table.volumes());
-    checkLookup(tree.roots(), table.volumes());
+    const LinuxVolumeTable volumes(tree.roots());
+    checkLettering(entries, volumes.volumes());
+    checkLookup(tree.roots(), volumes.volumes());
     return 0;
 }

@@ -5,11 +5,9 @@
 #include "drives/linux/NameLists.h"
 #include "drives/linux/ReachableMounts.h"
 #include "drives/linux/RootFilesystem.h"
-#include "drives/linux/TextArena.h"
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <sys/sysmacros.h>
 #include <unordered_map>
 #include <utility>
@@ -17,129 +15,49 @@
 namespace velquarin {
 namespace {
 
-constexpr std::string_view rootMountPoint = "/";
 constexpr std::size_t lettersAfterC = 'Z' - 'D' + 1;
 
-// One copy of each of the few texts that many entries share (types), named
-// by a number, kept in an arena of the caller's.
-class TextPool {
-public:
-    explicit TextPool(TextArena& copies)
-        : copies_(copies)
+// The mount table with what lettering asks of it: which mounts a path walk
+// reaches, and the volume each mount belongs to.
+struct Mounts {
+    Mounts(const std::filesystem::path& mountinfo, SysfsBlockDevices& devices)
+        : table(mountinfo)
+        , reach(table.entries())
+        , devices(devices)
     {
     }
 
-    std::uint32_t idOf(std::string_view text)
-    {
-        if (const auto known = ids_.find(text); known != ids_.end())
-            return known->second;
-        const auto copied = copies_.copy(text);
-        const auto id = static_cast<std::uint32_t>(texts_.size());
-        texts_.push_back(copied);
-        ids_.emplace(copied, id);
-        return id;
-    }
-
-    // NUL-terminated.
-    std::string_view text(std::uint32_t id) const { return texts_[id]; }
-
-private:
-    TextArena& copies_;
-    std::vector<std::string_view> texts_;
-    std::unordered_map<std::string_view, std::uint32_t> ids_;
-};
-
-// A mount that may give its volume a letter: not a pseudo filesystem, or at
-// "/". Sixteen bytes, as a table may hold tens of thousands.
-struct CandidateMount {
-    dev_t device; // as the table gives it
-    std::uint32_t fsType;
-    std::uint32_t source;
-};
-
-// What the walk needs to know of a filesystem type, found once per type.
-struct FilesystemTraits {
-    std::uint32_t id;
-    bool pseudo;
-    bool mayNotAnswer;
-    bool namesItsDevice;
-};
-
-struct MountWalk {
+    MountTable table;
     ReachableMounts reach;
-    std::deque<CandidateMount> candidates; // grows without copying
-    // Sources are copied as they come, one copy for a run of entries with
-    // the same (the bind mounts of one volume): a pool would look each one
-    // up, and most are used by no letter. Types are pooled.
-    TextArena texts;
-    std::vector<std::string_view> sources;
-    TextPool types{texts};
-    std::unordered_map<std::string_view, FilesystemTraits> filesystems;
-    const FilesystemTraits* lastTraits = nullptr;
-    // By type: whether a filesystem of the type that shows an anonymous
-    // device number sits on a block device (btrfs subvolumes).
-    std::vector<bool> namesItsDevice;
-    // The device the sources of such filesystems name.
-    std::unordered_map<std::uint32_t, std::optional<dev_t>> namedDevices;
+    SysfsBlockDevices& devices;
+    std::unordered_map<std::string_view, std::optional<dev_t>> namedDevices; // by source
 
-    // The device of a candidate's volume: a btrfs subvolume's is the block
-    // device its source names, so that it counts once with it.
-    dev_t volumeDeviceOf(const CandidateMount& mount) const
+    const MountEntry& operator[](std::size_t mount) const { return table.entries()[mount]; }
+
+    // A mount that may give its volume a letter.
+    bool isCandidate(std::size_t mount) const
     {
-        if (major(mount.device) != 0 || !namesItsDevice[mount.fsType])
-            return mount.device;
-        const auto named = namedDevices.find(mount.source);
-        return named == namedDevices.end() ? mount.device : named->second.value_or(mount.device);
+        return !isPseudoFilesystem((*this)[mount].fsType) || (*this)[mount].target == "/";
     }
 
-    const FilesystemTraits& traitsOf(std::string_view fsType)
+    // The device of a mount's volume: a btrfs subvolume's is the block device
+    // its source names, so that it counts once with it. No other source is
+    // trusted: it is whatever text the one who mounted chose.
+    dev_t volumeDeviceOf(std::size_t mount)
     {
-        // Neighbouring entries often share their type (a row of cgroups, the
-        // bind mounts of one volume).
-        if (lastTraits && types.text(lastTraits->id) == fsType)
-            return *lastTraits;
-        const auto known = filesystems.find(fsType);
-        if (known != filesystems.end())
-            return *(lastTraits = &known->second);
-        const auto id = types.idOf(fsType);
-        const auto name = types.text(id);
-        const FilesystemTraits traits{id, isPseudoFilesystem(name.data()),
-            isFuseFilesystem(name) || isNetworkFilesystem(name.data()), namesItsDeviceAsSource(name)};
-        namesItsDevice.resize(std::size_t{id} + 1);
-        namesItsDevice[id] = traits.namesItsDevice;
-        return *(lastTraits = &filesystems.emplace(name, traits).first->second);
+        const auto& entry = (*this)[mount];
+        if (major(entry.device) != 0 || !namesItsDeviceAsSource(entry.fsType))
+            return entry.device;
+        auto [named, added] = namedDevices.try_emplace(entry.source);
+        if (added)
+            named->second = devices.deviceNamed(entry.source);
+        return named->second.value_or(entry.device);
     }
 };
 
-// Keeps what lettering needs of each entry, and no entry longer than the
-// parser's batch. Only the source of a filesystem that sits on a block device
-// under an anonymous number (a btrfs subvolume) is taken to name a device; no
-// other source is trusted.
-void walkMountTable(const std::filesystem::path& mountinfo, SysfsBlockDevices& devices, MountWalk& walk)
+bool isBootMountPoint(std::string_view mountPoint)
 {
-    forEachMountEntry(mountinfo, [&](const MountEntry& entry) {
-        const auto& traits = walk.traitsOf(entry.fsType);
-        const bool candidate = !traits.pseudo || entry.target == rootMountPoint;
-        walk.reach.add(entry.id, entry.parentId, entry.target, candidate, traits.mayNotAnswer);
-        if (!candidate)
-            return;
-        if (walk.sources.empty() || walk.sources.back() != entry.source)
-            walk.sources.push_back(walk.texts.copy(entry.source));
-        const CandidateMount mount{entry.device, traits.id, static_cast<std::uint32_t>(walk.sources.size() - 1)};
-        if (major(mount.device) == 0 && traits.namesItsDevice) {
-            auto [named, added] = walk.namedDevices.try_emplace(mount.source);
-            if (added)
-                named->second = devices.deviceNamed(walk.sources.back());
-        }
-        walk.candidates.push_back(mount);
-    });
-}
-
-// Spelt out only where it is short enough to be one.
-bool isBootMountPoint(const ReachableMounts& reach, std::size_t mount)
-{
-    return reach.targetLength(mount) <= std::string_view("/boot/efi").size()
-        && isOneOf(reach.target(mount), {"/boot", "/boot/efi", "/efi"});
+    return isOneOf(mountPoint, {"/boot", "/boot/efi", "/efi"});
 }
 
 std::size_t letterRank(DriveKind kind)
@@ -164,25 +82,24 @@ VolumeKind kindOf(const std::string& fsType, dev_t device, bool atRoot, SysfsBlo
     return found;
 }
 
-VolumeKind kindAt(const MountWalk& walk, std::size_t mount, bool atRoot, SysfsBlockDevices& devices)
+VolumeKind kindAt(Mounts& mounts, std::size_t mount, bool atRoot)
 {
-    const auto& candidate = walk.candidates[mount];
-    return kindOf(typeForKind(walk.types.text(candidate.fsType), walk.sources[candidate.source]),
-        walk.volumeDeviceOf(candidate), atRoot, devices);
+    return kindOf(
+        typeForKind(mounts[mount].fsType, mounts[mount].source), mounts.volumeDeviceOf(mount), atRoot, mounts.devices);
 }
 
-LinuxVolume describe(MountWalk& walk, std::size_t mount, VolumeKind kind)
+LinuxVolume describe(Mounts& mounts, std::size_t mount, VolumeKind kind)
 {
-    const auto& candidate = walk.candidates[mount];
+    const auto& entry = mounts[mount];
     LinuxVolume volume;
     volume.kind = kind.kind;
-    volume.mountPoint = walk.reach.target(mount);
-    volume.fsType = std::string(walk.types.text(candidate.fsType));
-    volume.source = std::string(walk.sources[candidate.source]);
-    volume.device = walk.volumeDeviceOf(candidate);
-    volume.mount = {walk.reach.mountId(mount), candidate.device};
+    volume.mountPoint = std::string(entry.target);
+    volume.fsType = std::string(entry.fsType);
+    volume.source = std::string(entry.source);
+    volume.device = mounts.volumeDeviceOf(mount);
+    volume.mount = {entry.id, entry.device};
     volume.blockDevice = std::move(kind.blockDevice);
-    volume.mountPointBehindFuseOrNetwork = walk.reach.crossesMountThatMayNotAnswer(mount);
+    volume.mountPointBehindFuseOrNetwork = mounts.reach.crossesMountThatMayNotAnswer(mount);
     return volume;
 }
 
@@ -193,18 +110,17 @@ struct DistinctVolumes {
     std::optional<std::size_t> root;
 };
 
-DistinctVolumes distinctVolumes(MountWalk& walk)
+DistinctVolumes distinctVolumes(Mounts& mounts)
 {
     DistinctVolumes found;
     std::unordered_map<dev_t, std::size_t> volumeOfDevice;
-    for (std::size_t mount = 0; mount < walk.candidates.size(); ++mount) {
-        if (!walk.reach.isReachable(mount))
+    for (std::size_t mount = 0; mount < mounts.table.entries().size(); ++mount) {
+        if (!mounts.isCandidate(mount) || !mounts.reach.isReachable(mount))
             continue;
-        const auto [known, added]
-            = volumeOfDevice.try_emplace(walk.volumeDeviceOf(walk.candidates[mount]), found.firstMounts.size());
+        const auto [known, added] = volumeOfDevice.try_emplace(mounts.volumeDeviceOf(mount), found.firstMounts.size());
         if (added)
             found.firstMounts.push_back(mount);
-        if (walk.reach.isAtRoot(mount)) {
+        if (mounts[mount].target == "/") {
             found.firstMounts[known->second] = mount;
             found.root = known->second;
         }
@@ -216,16 +132,15 @@ DistinctVolumes distinctVolumes(MountWalk& walk)
 // directory, with the type and source of a mount of the same volume where
 // the table has one, else of the mount that holds the root as a process
 // outside the chroot sees it, and its kind as the volume at "/".
-LinuxVolume unlistedRoot(MountWalk& walk, DistinctVolumes& distinct, SysfsBlockDevices& devices,
-    const std::filesystem::path& root, const std::filesystem::path& proc)
+LinuxVolume unlistedRoot(
+    Mounts& mounts, DistinctVolumes& distinct, const std::filesystem::path& root, const std::filesystem::path& proc)
 {
     const auto held = rootFilesystemAt(root);
     LinuxVolume volume;
     for (std::size_t index = 0; index < distinct.firstMounts.size(); ++index) {
         const auto mount = distinct.firstMounts[index];
-        const auto& candidate = walk.candidates[mount];
-        if (candidate.device == held.mount.device || walk.volumeDeviceOf(candidate) == held.mount.device) {
-            volume = describe(walk, mount, kindAt(walk, mount, true, devices));
+        if (mounts[mount].device == held.mount.device || mounts.volumeDeviceOf(mount) == held.mount.device) {
+            volume = describe(mounts, mount, kindAt(mounts, mount, true));
             distinct.root = index;
             break;
         }
@@ -237,7 +152,7 @@ LinuxVolume unlistedRoot(MountWalk& walk, DistinctVolumes& distinct, SysfsBlockD
         } else {
             volume.fsType = held.fsType;
         }
-        auto kind = kindOf(typeForKind(volume.fsType, volume.source), held.mount.device, true, devices);
+        auto kind = kindOf(typeForKind(volume.fsType, volume.source), held.mount.device, true, mounts.devices);
         volume.kind = kind.kind;
         volume.device = held.mount.device;
         volume.blockDevice = std::move(kind.blockDevice);
@@ -248,15 +163,15 @@ LinuxVolume unlistedRoot(MountWalk& walk, DistinctVolumes& distinct, SysfsBlockD
     return volume;
 }
 
-std::vector<LinuxVolume> letteredVolumes(MountWalk& walk, SysfsBlockDevices& devices, const LinuxSystemRoots& roots)
+std::vector<LinuxVolume> letteredVolumes(Mounts& mounts, const LinuxSystemRoots& roots)
 {
-    auto distinct = distinctVolumes(walk);
+    auto distinct = distinctVolumes(mounts);
     std::vector<LinuxVolume> lettered;
     if (distinct.root) {
         const auto mount = distinct.firstMounts[*distinct.root];
-        lettered.push_back(describe(walk, mount, kindAt(walk, mount, true, devices)));
+        lettered.push_back(describe(mounts, mount, kindAt(mounts, mount, true)));
     } else {
-        lettered.push_back(unlistedRoot(walk, distinct, devices, roots.root, roots.proc));
+        lettered.push_back(unlistedRoot(mounts, distinct, roots.root, roots.proc));
     }
     lettered.back().letter = std::string(1, 'C');
 
@@ -265,14 +180,14 @@ std::vector<LinuxVolume> letteredVolumes(MountWalk& walk, SysfsBlockDevices& dev
     std::array<std::vector<LinuxVolume>, 6> byRank;
     for (std::size_t index = 0; index < distinct.firstMounts.size(); ++index) {
         const auto mount = distinct.firstMounts[index];
-        if (index == distinct.root || isBootMountPoint(walk.reach, mount))
+        if (index == distinct.root || isBootMountPoint(mounts[mount].target))
             continue;
         if (byRank[letterRank(FixedDrive)].size() == lettersAfterC)
             break;
-        auto kind = kindAt(walk, mount, false, devices);
+        auto kind = kindAt(mounts, mount, false);
         auto& sameKind = byRank[letterRank(kind.kind)];
         if (sameKind.size() < lettersAfterC)
-            sameKind.push_back(describe(walk, mount, std::move(kind)));
+            sameKind.push_back(describe(mounts, mount, std::move(kind)));
     }
 
     char letter = 'D';
@@ -292,9 +207,8 @@ std::vector<LinuxVolume> letteredVolumes(MountWalk& walk, SysfsBlockDevices& dev
 LinuxVolumeTable::LinuxVolumeTable(const LinuxSystemRoots& roots)
 {
     SysfsBlockDevices devices(roots.sys);
-    MountWalk walk;
-    walkMountTable(roots.proc / "self/mountinfo", devices, walk);
-    volumes_ = letteredVolumes(walk, devices, roots);
+    Mounts mounts(roots.proc / "self/mountinfo", devices);
+    volumes_ = letteredVolumes(mounts, roots);
 }
 
 const LinuxVolume* LinuxVolumeTable::volumeLettered(std::string_view letter) const

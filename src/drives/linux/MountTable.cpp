@@ -1,33 +1,23 @@
 #include "drives/linux/MountTable.h"
 
-#include "drives/linux/SmallFile.h"
 #include "drives/linux/SystemError.h"
-#include "drives/linux/UniqueFd.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <libmount/libmount.h>
-#include <memory>
-#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace velquarin {
 namespace {
 
-// Some 600 lines of a typical table; a longer line makes the batch grow to fit.
-constexpr std::size_t batchBytes = 64 * 1024;
-
-struct ReleaseTable {
-    void operator()(libmnt_table* table) const { mnt_unref_table(table); }
-};
-
-struct ReleaseIterator {
-    void operator()(libmnt_iter* iterator) const { mnt_free_iter(iterator); }
-};
-
 struct CloseStream {
     void operator()(FILE* stream) const { std::fclose(stream); }
+};
+
+struct FreeIterator {
+    void operator()(libmnt_iter* iterator) const { mnt_free_iter(iterator); }
 };
 
 std::string_view textOf(const char* text)
@@ -35,24 +25,49 @@ std::string_view textOf(const char* text)
     return text ? std::string_view(text) : std::string_view();
 }
 
-// Parses complete lines with libmount into table (which keeps the format it
-// guessed from the first line), visits them and empties the table again.
-void parseBatch(libmnt_table* table, libmnt_iter* iterator, char* lines, std::size_t size, const char* name,
-    const std::function<void(const MountEntry&)>& visit)
+} // namespace
+
+void MountTable::Release::operator()(libmnt_table* table) const
 {
-    const std::unique_ptr<FILE, CloseStream> stream(fmemopen(lines, size, "r"));
-    if (!stream)
-        throw systemError(errno);
-    // A stream buffer of the stdio's own would be allocated per batch, and an
-    // allocation that large makes malloc sweep every entry freed since.
-    static thread_local char streamBuffer[BUFSIZ];
-    setvbuf(stream.get(), streamBuffer, _IOFBF, sizeof streamBuffer);
-    if (const int rc = mnt_table_parse_stream(table, stream.get(), name); rc < 0)
-        throw systemError(rc, name);
-    mnt_reset_iter(iterator, MNT_ITER_FORWARD);
+    mnt_unref_table(table);
+}
+
+MountTable::MountTable(const std::filesystem::path& mountinfo)
+    : table_(mnt_new_table())
+{
+    if (!table_)
+        throw systemError(ENOMEM);
+    // Opened without blocking, so that a FIFO in its place is refused, not
+    // waited on.
+    const int fd = open(mountinfo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    // /proc gives a block size of 1 KiB, and the kernel's cost to print the
+    // table grows with the number of reads: the stream reads 64 KiB at once.
+    std::vector<char> buffer(64 * 1024);
+    const std::unique_ptr<FILE, CloseStream> stream(fd < 0 ? nullptr : fdopen(fd, "r"));
+    if (!stream) {
+        const int error = errno;
+        if (fd >= 0)
+            close(fd);
+        throw systemError(error, mountinfo);
+    }
+    setvbuf(stream.get(), buffer.data(), _IOFBF, buffer.size());
+    struct stat status{};
+    if (fstat(fd, &status) != 0)
+        throw systemError(errno, mountinfo);
+    if (!S_ISREG(status.st_mode))
+        throw systemError(EINVAL, mountinfo);
+    if (const int rc = mnt_table_parse_stream(table_.get(), stream.get(), mountinfo.c_str()); rc < 0)
+        throw systemError(rc, mountinfo);
+    if (std::ferror(stream.get()))
+        throw systemError(EIO, mountinfo);
+
+    entries_.reserve(static_cast<std::size_t>(mnt_table_get_nents(table_.get())));
+    const std::unique_ptr<libmnt_iter, FreeIterator> iterator(mnt_new_iter(MNT_ITER_FORWARD));
+    if (!iterator)
+        throw systemError(ENOMEM);
     libmnt_fs* fs = nullptr;
-    while (mnt_table_next_fs(table, iterator, &fs) == 0) {
-        visit(MountEntry{
+    while (mnt_table_next_fs(table_.get(), iterator.get(), &fs) == 0) {
+        entries_.push_back({
             static_cast<std::uint32_t>(mnt_fs_get_id(fs)),
             static_cast<std::uint32_t>(mnt_fs_get_parent_id(fs)),
             mnt_fs_get_devno(fs),
@@ -60,54 +75,6 @@ void parseBatch(libmnt_table* table, libmnt_iter* iterator, char* lines, std::si
             textOf(mnt_fs_get_target(fs)),
             textOf(mnt_fs_get_fstype(fs)),
         });
-    }
-    mnt_reset_table(table);
-}
-
-} // namespace
-
-void forEachMountEntry(const std::filesystem::path& mountinfo, const std::function<void(const MountEntry&)>& visit)
-{
-    const UniqueFd fd(open(mountinfo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!fd)
-        throw systemError(errno, mountinfo);
-    struct stat status{};
-    if (fstat(fd.get(), &status) != 0)
-        throw systemError(errno, mountinfo);
-    if (!S_ISREG(status.st_mode))
-        throw systemError(EINVAL, mountinfo);
-
-    const std::unique_ptr<libmnt_table, ReleaseTable> table(mnt_new_table());
-    const std::unique_ptr<libmnt_iter, ReleaseIterator> iterator(mnt_new_iter(MNT_ITER_FORWARD));
-    if (!table || !iterator)
-        throw systemError(ENOMEM);
-
-    // Whole lines and the start of the next one.
-    std::string pending;
-    pending.reserve(batchBytes);
-    std::size_t wanted = batchBytes;
-    for (bool atEnd = false; !atEnd;) {
-        while (pending.size() < wanted) {
-            const auto got = appendFrom(fd.get(), pending, wanted - pending.size());
-            if (got < 0)
-                throw systemError(errno, mountinfo);
-            if (got == 0) {
-                atEnd = true;
-                break;
-            }
-        }
-        // Whole lines only, but for the last line of the file.
-        std::size_t lines = pending.size();
-        if (!atEnd) {
-            const auto lastNewline = pending.rfind('\n');
-            lines = lastNewline == std::string::npos ? 0 : lastNewline + 1;
-        }
-        if (lines == 0) {
-            wanted *= 2;
-            continue;
-        }
-        parseBatch(table.get(), iterator.get(), pending.data(), lines, mountinfo.c_str(), visit);
-        pending.erase(0, lines);
     }
 }
 

@@ -2,15 +2,17 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
+#include <memory>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
+
+struct libmnt_table;
 
 namespace velquarin {
 
 // One line of a mountinfo table, as libmount parsed it (mount points already
-// unescaped). The texts live only during the visit that is given the entry,
-// and each is followed by a NUL, so data() can be handed to C functions.
+// unescaped). The texts belong to the MountTable and are NUL-terminated.
 struct MountEntry {
     std::uint32_t id; // the mount's ID, and its parent's (0 where the table has none)
     std::uint32_t parentId;
@@ -20,12 +22,22 @@ struct MountEntry {
     std::string_view fsType;
 };
 
-// Reads a mountinfo table with libmount and calls visit for every entry, in
-// table order. Lines libmount cannot parse are skipped. The table is handed to
-// libmount a batch of lines at a time, and each batch's entries are released
-// once visited, so that a table of any length costs the memory of one batch.
-// Throws DriveServiceError when the table cannot be read, or is no regular
-// file (a FIFO, a device).
-void forEachMountEntry(const std::filesystem::path& mountinfo, const std::function<void(const MountEntry&)>& visit);
+// A mountinfo table read whole by libmount, in table order; lines libmount
+// cannot parse are left out.
+class MountTable {
+public:
+    // Throws DriveServiceError when the table cannot be read, or is no regular
+    // file (a FIFO, a device), which could block or never end.
+    explicit MountTable(const std::filesystem::path& mountinfo);
+
+    const std::vector<MountEntry>& entries() const { return entries_; }
+
+private:
+    struct Release {
+        void operator()(libmnt_table* table) const;
+    };
+    std::unique_ptr<libmnt_table, Release> table_;
+    std::vector<MountEntry> entries_;
+};
 
 } // namespace velquarin

@@ -62,17 +62,16 @@ std::string parentOf(const std::filesystem::path& proc, const std::string& proce
 
 std::optional<MountDescription> mountListedBy(const std::filesystem::path& process, MountIdentity mount)
 {
-    std::optional<MountDescription> found;
     try {
-        forEachMountEntry(process / "mountinfo", [&](const MountEntry& entry) {
+        const MountTable table(process / "mountinfo");
+        for (const auto& entry : table.entries()) {
             // Without mount IDs (kernels before 5.8) the device alone tells.
-            if (!found && entry.device == mount.device && (mount.id == 0 || entry.id == mount.id))
-                found = MountDescription{std::string(entry.fsType), std::string(entry.source)};
-        });
+            if (entry.device == mount.device && (mount.id == 0 || entry.id == mount.id))
+                return MountDescription{std::string(entry.fsType), std::string(entry.source)};
+        }
     } catch (const DriveServiceError&) {
-        return std::nullopt;
     }
-    return found;
+    return std::nullopt;
 }
 
 } // namespace
