@@ -52,7 +52,8 @@ done
 
 run_tests() {
     local status=0
-    for preset in $presets; do
+    [ -n "$test_presets" ] || { echo "test.sh: no preset to test" >&2; return 1; }
+    for preset in $test_presets; do
         echo "=== $preset: test"
         ctest --preset "$preset" --parallel "$jobs" || status=1
     done
@@ -60,8 +61,8 @@ run_tests() {
 }
 export -f run_tests
 export jobs
-presets=${presets[*]}
-export presets
+# An array cannot be exported: the presets go to run_tests as one word list.
+export test_presets="${presets[*]}"
 status=0
 scripts/with-display.sh --virtual bash -c run_tests || status=1
 # Every full run fuzzes each fuzz target for a bounded time.
