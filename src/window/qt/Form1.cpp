@@ -102,14 +102,16 @@ void showSerial(QLineEdit& field, const form1::Control& control, SerialValue ser
     field.setToolTip(QString::fromStdString(form1::fieldToolTip(control, serial)));
 }
 
-// A fixed dialog frame with a title bar and a close box; no frame at all where
-// the window draws its title bar itself (Qt drops the frameless flag when a
-// button is asked for).
+// A fixed frame with a title bar and a close box; no frame at all where the
+// window draws its title bar itself (Qt drops the frameless flag when a button
+// is asked for). On X11 a plain window, not a dialog: Qt makes a dialog without
+// a parent transient for its own unmapped leader window, and GNOME's window
+// manager lists such a dialog in the taskbar whatever its state says.
 Qt::WindowFlags frameFlags()
 {
     if (TitleBar::wanted())
         return Qt::Dialog | Qt::FramelessWindowHint;
-    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint;
 }
 

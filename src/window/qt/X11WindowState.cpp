@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace velquarin {
@@ -17,6 +18,8 @@ namespace {
 // says the request comes from an application.
 constexpr std::uint32_t removeState = 0;
 constexpr std::uint32_t fromApplication = 1;
+// WM_STATE's first value while the window is shown (ICCCM 4.1.3.1).
+constexpr std::uint32_t normalState = 1;
 
 } // namespace
 
@@ -27,18 +30,37 @@ bool leaveX11WindowManagerStates(QWidget& window)
         return false;
     const auto id = static_cast<xcb_window_t>(window.internalWinId());
     const x11::Atoms& atoms = x11::atoms(connection);
-    const auto held
-        = x11::values32(connection, x11::askProperty32(connection, id, atoms.wmState, XCB_ATOM_ATOM), XCB_ATOM_ATOM);
+    const auto stateCookie = x11::askProperty32(connection, id, atoms.wmState, XCB_ATOM_ATOM);
+    const auto mappingCookie = x11::askProperty32(connection, id, atoms.icccmWmState, atoms.icccmWmState);
+    const auto held = x11::values32(connection, stateCookie, XCB_ATOM_ATOM);
+    const auto mapping = x11::values32(connection, mappingCookie, atoms.icccmWmState);
+    const auto holds = [&held](xcb_atom_t state) {
+        return state != XCB_ATOM_NONE && std::find(held.begin(), held.end(), state) != held.end();
+    };
+    // A window shown again after being minimised may still be called hidden
+    // by a window manager that does not clear the state itself.
+    if (holds(atoms.wmStateHidden) && !mapping.empty() && mapping.front() == normalState)
+        x11::sendToWindowManager(
+            connection, id, atoms.wmState, {removeState, atoms.wmStateHidden, 0, fromApplication, 0});
     bool left = false;
-    for (const xcb_atom_t state :
-        {atoms.wmStateFullscreen, atoms.wmStateMaximizedVert, atoms.wmStateMaximizedHorz, atoms.wmStateShaded}) {
-        if (state == XCB_ATOM_NONE || std::find(held.begin(), held.end(), state) == held.end())
+    for (const xcb_atom_t state : {atoms.wmStateFullscreen, atoms.wmStateShaded}) {
+        if (!holds(state))
             continue;
         x11::sendToWindowManager(connection, id, atoms.wmState, {removeState, state, 0, fromApplication, 0});
         left = true;
     }
-    if (left)
-        xcb_flush(connection);
+    // Both axes in one request: a window manager may take them as one state.
+    std::array<xcb_atom_t, 2> axes{};
+    std::size_t count = 0;
+    for (const xcb_atom_t state : {atoms.wmStateMaximizedVert, atoms.wmStateMaximizedHorz}) {
+        if (holds(state))
+            axes[count++] = state;
+    }
+    if (count > 0) {
+        x11::sendToWindowManager(connection, id, atoms.wmState, {removeState, axes[0], axes[1], fromApplication, 0});
+        left = true;
+    }
+    xcb_flush(connection);
     return left;
 }
 
@@ -64,7 +86,7 @@ bool isX11WindowStateChange(const QByteArray& eventType, const void* message, co
     xcb_connection_t* connection = x11::qtConnection();
     const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
     return connection != nullptr && notify->window == window.internalWinId()
-        && notify->atom == x11::atoms(connection).wmState;
+        && (notify->atom == x11::atoms(connection).wmState || notify->atom == x11::atoms(connection).icccmWmState);
 }
 
 } // namespace velquarin
