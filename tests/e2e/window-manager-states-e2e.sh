@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The window's state under the window managers of the big desktops and those
+# that keep a state themselves: GNOME's (mutter), GNOME Flashback's
+# (metacity), KDE's (kwin_x11), jwm and xmonad. Each case is one request to
+# one window manager ("shown" is the window as it first appears); after it the
+# window must be in its normal state, kept out of the taskbar, with each state
+# atom named once and nothing stale, at its place and in its frame.
+# (window-managers-e2e.sh asks icewm, fluxbox, xfwm4 and twm everything.)
+# Starts its own X servers. Usage: window-manager-states-e2e.sh PROGRAM
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/e2e/lib.sh
+. "$here/lib.sh"
+program=${1:?usage: window-manager-states-e2e.sh PROGRAM}
+export LSAN_OPTIONS="suppressions=$here/lsan-suppressions.txt:print_suppressions=0"
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_FONT_DPI
+
+declare -A requests=(
+    [minimised]="xdotool windowminimize WINDOW"
+    [shaded]="wmctrl -i -r WINDOW -b add,shaded"
+)
+# "manager: case", in order; the cases of one window manager share its start.
+cases=(
+    "mutter: shown"
+    "mutter: minimised"
+    "metacity: minimised"
+    "metacity: shaded"
+    "kwin_x11: minimised"
+    "kwin_x11: shaded"
+    "jwm: minimised"
+    "xmonad: shown"
+    "xmonad: minimised"
+)
+
+window_state() { property "$1" WM_STATE | sed -n 's/.*window state: *//p'; }
+
+# Checks the window after a case: what, then the placement and frame it had
+# when it was first shown.
+check_state() {
+    local state
+    state=$(property "$window" _NET_WM_STATE)
+    check "$1: in its normal state" equals "$(window_state "$window")" Normal
+    check "$1: out of the taskbar, once" equals "$(grep -o _NET_WM_STATE_SKIP_TASKBAR <<<"$state" | wc -l)" 1
+    check "$1: no state named twice" equals "$(tr -d ' ' <<<"$state" | tr , '\n' | sort | uniq -d)" ""
+    check "$1: neither full-screen, maximised, shaded nor hidden" \
+        lacks "$state" 'FULLSCREEN|MAXIMIZED|SHADED|HIDDEN'
+    check "$1: at its place, 410 x 172" equals "$(placement "$window")" "$2"
+    check "$1: in its frame" equals "$(property "$window" _NET_FRAME_EXTENTS)" "$3"
+}
+
+# Waits until the window manager has taken the window in (it sets WM_STATE).
+managed() {
+    local _
+    for _ in $(seq 50); do [ -n "$(window_state "$window")" ] && return 0; sleep 0.1; done
+    return 1
+}
+
+current=""
+for row in "${cases[@]}"; do
+    manager=${row%%: *} what=${row#*: }
+    if [ "$manager" != "$current" ]; then
+        [ -z "$current" ] || kill "$pid"
+        current=$manager
+        echo "# $manager"
+        start_x_server
+        start_window_manager "$manager"
+        start_program
+        managed || { echo "FAIL $manager does not manage the window" >&2; exit 1; }
+        place=$(placement "$window")
+        frame=$(property "$window" _NET_FRAME_EXTENTS)
+    fi
+    if [ "$what" = shown ]; then
+        check_state "$manager: $what" "$place" "$frame"
+        # It takes the window's leader for a parent that is no window of its own.
+        check "$manager: the window names no parent" equals \
+            "$(grep -o 'Invalid WM_TRANSIENT_FOR.*' "$e2e_scratch/window-manager.log" || true)" ""
+        continue
+    fi
+    command=${requests[$what]}
+    # shellcheck disable=SC2086
+    ${command//WINDOW/$window}
+    sleep 1
+    check_state "$manager: $what" "$place" "$frame"
+done
+kill "$pid"
+finish
