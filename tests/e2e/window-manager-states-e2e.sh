@@ -4,7 +4,9 @@
 # (metacity), KDE's (kwin_x11), jwm and xmonad. Each case is one request to
 # one window manager ("shown" is the window as it first appears); after it the
 # window must be in its normal state, kept out of the taskbar, with each state
-# atom named once and nothing stale, at its place and in its frame.
+# atom named once and nothing stale, at its place and in its frame. Tiled by
+# the user (i3, xmonad), the window gets more room than its size, all of which
+# must show the form's ground.
 # (window-managers-e2e.sh asks icewm, fluxbox, xfwm4 and twm everything.)
 # Starts its own X servers. Usage: window-manager-states-e2e.sh PROGRAM
 set -euo pipefail
@@ -19,7 +21,10 @@ unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_FONT_DPI
 declare -A requests=(
     [minimised]="xdotool windowminimize WINDOW"
     [shaded]="wmctrl -i -r WINDOW -b add,shaded"
+    [tiled]=""
 )
+# How each tiling window manager's user tiles the focused window.
+declare -A tile=([i3]="i3-msg -q [id=WINDOW] floating disable" [xmonad]="xdotool key --clearmodifiers alt+t")
 # "manager: case", in order; the cases of one window manager share its start.
 cases=(
     "mutter: shown"
@@ -31,6 +36,8 @@ cases=(
     "jwm: minimised"
     "xmonad: shown"
     "xmonad: minimised"
+    "xmonad: tiled"
+    "i3: tiled"
 )
 
 window_state() { property "$1" WM_STATE | sed -n 's/.*window state: *//p'; }
@@ -47,6 +54,22 @@ check_state() {
         lacks "$state" 'FULLSCREEN|MAXIMIZED|SHADED|HIDDEN'
     check "$1: at its place, 410 x 172" equals "$(placement "$window")" "$2"
     check "$1: in its frame" equals "$(property "$window" _NET_FRAME_EXTENTS)" "$3"
+}
+
+# Checks that the room a tiling window manager gives the window shows the
+# form's ground beyond the 410 x 172 the form paints: right of it, below it and
+# in the far corner.
+check_ground() {
+    local left top width height x y
+    read -r left top width height < <(placement "$window")
+    check "$1: more room than the window's size" matches "$width $height" '^(4[2-9][0-9]|[5-9][0-9][0-9]|1[0-9]{3}) '
+    import -window root "$e2e_scratch/root.png"
+    for point in "$((left + 420)) $((top + 80))" "$((left + 200)) $((top + 180))" \
+        "$((left + width - 2)) $((top + height - 2))"; do
+        read -r x y <<<"$point"
+        check "$1: the form's ground at $((x - left)),$((y - top))" equals "$(pixel "$e2e_scratch/root.png" "$x" "$y")" \
+            64,64,64
+    done
 }
 
 # Waits until the window manager has taken the window in (it sets WM_STATE).
@@ -78,10 +101,15 @@ for row in "${cases[@]}"; do
         continue
     fi
     command=${requests[$what]}
+    [ "$what" != tiled ] || command=${tile[$manager]}
     # shellcheck disable=SC2086
     ${command//WINDOW/$window}
     sleep 1
-    check_state "$manager: $what" "$place" "$frame"
+    if [ "$what" = tiled ]; then
+        check_ground "$manager: $what"
+    else
+        check_state "$manager: $what" "$place" "$frame"
+    fi
 done
 kill "$pid"
 finish

@@ -182,6 +182,7 @@ bool Form1::event(QEvent* event)
         // the handler, so the window appears with the serial numbers.
         applyX11WindowHints(*this);
         if (activation_.recordShowing()) {
+            setX11WindowGround(*this, toQColor(form1::background));
             placeInTheMiddle();
             if (!failed_)
                 activate();

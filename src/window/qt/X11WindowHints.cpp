@@ -3,6 +3,7 @@
 #include "window/qt/EmbeddedImages.h"
 #include "window/qt/X11Properties.h"
 
+#include <QColor>
 #include <QWidget>
 
 #include <algorithm>
@@ -72,6 +73,17 @@ void applyX11WindowHints(QWidget& window)
     keepOutOfTaskbar(connection, id, atoms);
     offerMoveAndCloseOnly(connection, id, atoms.motifWmHints);
     setIcon(connection, id, atoms.wmIcon);
+    xcb_flush(connection);
+}
+
+void setX11WindowGround(QWidget& window, const QColor& ground)
+{
+    xcb_connection_t* connection = x11::qtConnection();
+    if (connection == nullptr || !window.isWindow())
+        return;
+    // A true-colour pixel, opaque where the window has an alpha channel.
+    const std::uint32_t pixel = ground.rgba();
+    xcb_change_window_attributes(connection, static_cast<xcb_window_t>(window.winId()), XCB_CW_BACK_PIXEL, &pixel);
     xcb_flush(connection);
 }
 
