@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window's state under the window managers of the big desktops and those
 # that keep a state themselves: GNOME's (mutter), GNOME Flashback's
-# (metacity), KDE's (kwin_x11), jwm and xmonad. Each case is one request to
+# (metacity), KDE's (kwin_x11), jwm, xmonad and matchbox. Each case is one request to
 # one window manager ("shown" is the window as it first appears); after it the
 # window must be in its normal state, kept out of the taskbar, with each state
 # atom named once and nothing stale, at its place and in its frame. Tiled by
@@ -21,6 +21,7 @@ unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_FONT_DPI
 declare -A requests=(
     [minimised]="xdotool windowminimize WINDOW"
     [shaded]="wmctrl -i -r WINDOW -b add,shaded"
+    [resized]="xdotool windowsize WINDOW 600 400"
     [tiled]=""
 )
 # How each tiling window manager's user tiles the focused window.
@@ -38,6 +39,8 @@ cases=(
     "xmonad: minimised"
     "xmonad: tiled"
     "i3: tiled"
+    "matchbox-window-manager: resized"
+    "matchbox-window-manager: minimised"
 )
 
 window_state() { property "$1" WM_STATE | sed -n 's/.*window state: *//p'; }
@@ -48,11 +51,13 @@ check_state() {
     local state
     state=$(property "$window" _NET_WM_STATE)
     check "$1: in its normal state" equals "$(window_state "$window")" Normal
-    check "$1: out of the taskbar, once" equals "$(grep -o _NET_WM_STATE_SKIP_TASKBAR <<<"$state" | wc -l)" 1
+    # Where the window manager keeps no such state (matchbox), it may drop it.
+    [ "$skips_taskbar" = no ] ||
+        check "$1: out of the taskbar, once" equals "$(grep -o _NET_WM_STATE_SKIP_TASKBAR <<<"$state" | wc -l)" 1
     check "$1: no state named twice" equals "$(tr -d ' ' <<<"$state" | tr , '\n' | sort | uniq -d)" ""
     check "$1: neither full-screen, maximised, shaded nor hidden" \
         lacks "$state" 'FULLSCREEN|MAXIMIZED|SHADED|HIDDEN'
-    check "$1: at its place, 410 x 172" equals "$(placement "$window")" "$2"
+    check "$1: at its place and size" equals "$(placement "$window")" "$2"
     check "$1: in its frame" equals "$(property "$window" _NET_FRAME_EXTENTS)" "$3"
 }
 
@@ -88,6 +93,9 @@ for row in "${cases[@]}"; do
         echo "# $manager"
         start_x_server
         start_window_manager "$manager"
+        skips_taskbar=yes
+        supported=$(xprop -root -notype _NET_SUPPORTED)
+        [[ $supported != *=* || $supported == *_NET_WM_STATE_SKIP_TASKBAR* ]] || skips_taskbar=no
         start_program
         managed || { echo "FAIL $manager does not manage the window" >&2; exit 1; }
         place=$(placement "$window")

@@ -40,6 +40,7 @@ struct Atoms {
     xcb_atom_t requestFrameExtents;
     xcb_atom_t frameExtents;
     xcb_atom_t icccmWmState;
+    xcb_atom_t activeWindow;
 };
 void requestAtoms(xcb_connection_t* connection);
 const Atoms& atoms(xcb_connection_t* connection);

@@ -18,8 +18,10 @@ namespace {
 // says the request comes from an application.
 constexpr std::uint32_t removeState = 0;
 constexpr std::uint32_t fromApplication = 1;
-// WM_STATE's first value while the window is shown (ICCCM 4.1.3.1).
+// WM_STATE's first value while the window is shown and while it is minimised
+// (ICCCM 4.1.3.1).
 constexpr std::uint32_t normalState = 1;
+constexpr std::uint32_t iconicState = 3;
 
 } // namespace
 
@@ -37,6 +39,11 @@ bool leaveX11WindowManagerStates(QWidget& window)
     const auto holds = [&held](xcb_atom_t state) {
         return state != XCB_ATOM_NONE && std::find(held.begin(), held.end(), state) != held.end();
     };
+    if (!mapping.empty() && mapping.front() == iconicState) {
+        xcb_map_window(connection, id);
+        if (atoms.activeWindow != XCB_ATOM_NONE)
+            x11::sendToWindowManager(connection, id, atoms.activeWindow, {fromApplication, XCB_CURRENT_TIME, 0, 0, 0});
+    }
     // A window shown again after being minimised may still be called hidden
     // by a window manager that does not clear the state itself.
     if (holds(atoms.wmStateHidden) && !mapping.empty() && mapping.front() == normalState)

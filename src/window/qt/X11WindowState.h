@@ -13,8 +13,10 @@ namespace velquarin {
 
 // Asks the window manager to take the window out of those states wherever it
 // holds it in one, so that it gives the window back the place and frame it had
-// before; true when it held it in one. A window shown that the window manager
-// still calls hidden is asked out of that state too. Reads the state from the X
+// before; true when it held it in one. A window that the window manager
+// minimised is mapped again and activated (matchbox takes only that, and Qt
+// does not see that it minimised it), and one shown that it still calls hidden
+// is asked out of that state too. Reads the state from the X
 // server, so it sees one that the window manager has set while the notice of it
 // is still on its way. Does nothing, and is false, on other platforms.
 bool leaveX11WindowManagerStates(QWidget& window);
