@@ -37,6 +37,8 @@ cases=(
     "jwm: minimised"
     "xmonad: shown"
     "xmonad: minimised"
+    "xmonad: resized"
+    "xmonad: resized"
     "xmonad: tiled"
     "i3: tiled"
     "matchbox-window-manager: resized"

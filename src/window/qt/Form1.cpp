@@ -195,7 +195,8 @@ bool Form1::event(QEvent* event)
         // place the window had itself: a size set meanwhile would become the
         // size and place to return to. Nor is the window resized where the X
         // server says that it has its size again, the notice being an old one.
-        if (size() != minimumSize() && !leaveX11WindowManagerStates(*this) && !hasX11WindowSize(*this, minimumSize()))
+        if (size() != minimumSize() && !leaveX11WindowManagerStates(*this) && !hasX11WindowSize(*this, minimumSize())
+            && !resizeX11Window(*this, minimumSize()))
             resize(minimumSize());
         break;
     default:

@@ -4,10 +4,12 @@
 
 #include <QByteArray>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -22,6 +24,33 @@ constexpr std::uint32_t fromApplication = 1;
 // (ICCCM 4.1.3.1).
 constexpr std::uint32_t normalState = 1;
 constexpr std::uint32_t iconicState = 3;
+
+// Long enough for a window manager to say that it shaded the window after
+// saying that it unmapped it.
+constexpr std::chrono::milliseconds minimisedOrShaded{150};
+
+// Maps the window again where the window manager keeps it minimised, and asks
+// for it to be activated: mapping it, as Qt does, is not enough for matchbox,
+// which Qt does not even see minimising it.
+void showAgainWhereMinimised(QWidget& window)
+{
+    xcb_connection_t* connection = x11::qtConnection();
+    if (connection == nullptr || window.internalWinId() == 0)
+        return;
+    const auto id = static_cast<xcb_window_t>(window.internalWinId());
+    const x11::Atoms& atoms = x11::atoms(connection);
+    const auto stateCookie = x11::askProperty32(connection, id, atoms.wmState, XCB_ATOM_ATOM);
+    const auto mappingCookie = x11::askProperty32(connection, id, atoms.icccmWmState, atoms.icccmWmState);
+    const auto held = x11::values32(connection, stateCookie, XCB_ATOM_ATOM);
+    const auto mapping = x11::values32(connection, mappingCookie, atoms.icccmWmState);
+    if (mapping.empty() || mapping.front() != iconicState
+        || std::find(held.begin(), held.end(), atoms.wmStateShaded) != held.end())
+        return;
+    xcb_map_window(connection, id);
+    if (atoms.activeWindow != XCB_ATOM_NONE)
+        x11::sendToWindowManager(connection, id, atoms.activeWindow, {fromApplication, XCB_CURRENT_TIME, 0, 0, 0});
+    xcb_flush(connection);
+}
 
 } // namespace
 
@@ -39,11 +68,11 @@ bool leaveX11WindowManagerStates(QWidget& window)
     const auto holds = [&held](xcb_atom_t state) {
         return state != XCB_ATOM_NONE && std::find(held.begin(), held.end(), state) != held.end();
     };
-    if (!mapping.empty() && mapping.front() == iconicState) {
-        xcb_map_window(connection, id);
-        if (atoms.activeWindow != XCB_ATOM_NONE)
-            x11::sendToWindowManager(connection, id, atoms.activeWindow, {fromApplication, XCB_CURRENT_TIME, 0, 0, 0});
-    }
+    // A shaded window is unmapped as well (metacity), and may be told so
+    // before its shaded state: whether it is minimised is asked again a moment
+    // later.
+    if (!mapping.empty() && mapping.front() == iconicState && !holds(atoms.wmStateShaded))
+        QTimer::singleShot(minimisedOrShaded, &window, [&window] { showAgainWhereMinimised(window); });
     // A window shown again after being minimised may still be called hidden
     // by a window manager that does not clear the state itself.
     if (holds(atoms.wmStateHidden) && !mapping.empty() && mapping.front() == normalState)
@@ -80,6 +109,20 @@ bool hasX11WindowSize(const QWidget& window, QSize size)
         connection, xcb_get_geometry(connection, static_cast<xcb_window_t>(window.internalWinId())), nullptr));
     const QSize pixels = (QSizeF(size) * window.devicePixelRatioF()).toSize();
     return geometry && geometry->width == pixels.width() && geometry->height == pixels.height();
+}
+
+bool resizeX11Window(QWidget& window, QSize size)
+{
+    xcb_connection_t* connection = x11::qtConnection();
+    if (connection == nullptr || window.internalWinId() == 0)
+        return false;
+    const QSize pixels = (QSizeF(size) * window.devicePixelRatioF()).toSize();
+    const std::array<std::uint32_t, 2> values{
+        static_cast<std::uint32_t>(pixels.width()), static_cast<std::uint32_t>(pixels.height())};
+    xcb_configure_window(connection, static_cast<xcb_window_t>(window.internalWinId()),
+        XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values.data());
+    xcb_flush(connection);
+    return true;
 }
 
 bool isX11WindowStateChange(const QByteArray& eventType, const void* message, const QWidget& window)

@@ -27,6 +27,13 @@ bool leaveX11WindowManagerStates(QWidget& window);
 // back meanwhile. False on other platforms.
 bool hasX11WindowSize(const QWidget& window, QSize size);
 
+// Asks the X server for the window at the given size (in device-independent
+// pixels), leaving its place as it is: Qt's own resize names the place too,
+// which a window manager that draws a border outside the window (xmonad) or
+// places it in a frame of its own takes as a move. False, and nothing done, on
+// other platforms.
+bool resizeX11Window(QWidget& window, QSize size);
+
 // True when an event from QWidget::nativeEvent says that the window manager
 // changed the window's state (_NET_WM_STATE, or WM_STATE on showing or
 // minimising it).
