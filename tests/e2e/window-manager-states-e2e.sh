@@ -4,7 +4,8 @@
 # (metacity), KDE's (kwin_x11), jwm, xmonad and matchbox. Each case is one request to
 # one window manager ("shown" is the window as it first appears); after it the
 # window must be in its normal state, kept out of the taskbar, with each state
-# atom named once and nothing stale, at its place and in its frame. Tiled by
+# atom named once and nothing stale, at its place and in its frame; GNOME on
+# Wayland ("mutter-wayland", headless) runs it through its XWayland. Tiled by
 # the user (i3, xmonad), the window gets more room than its size, all of which
 # must show the form's ground.
 # (window-managers-e2e.sh asks icewm, fluxbox, xfwm4 and twm everything.)
@@ -30,6 +31,7 @@ declare -A tile=([i3]="i3-msg -q [id=WINDOW] floating disable" [xmonad]="xdotool
 cases=(
     "mutter: shown"
     "mutter: minimised"
+    "mutter-wayland: shown"
     "metacity: minimised"
     "metacity: shaded"
     "kwin_x11: minimised"
@@ -79,6 +81,28 @@ check_ground() {
     done
 }
 
+# Starts mutter as a headless Wayland compositor with XWayland, and points
+# DISPLAY at its X server, with the key it gives that server's clients.
+start_mutter_wayland() {
+    local home=$e2e_scratch/mutter-wayland-home log=$e2e_scratch/window-manager.log _ number
+    mkdir -p "$home" "$home/runtime"
+    chmod 700 "$home/runtime"
+    start_session_bus
+    (cd "$home" && HOME=$home XDG_RUNTIME_DIR=$home/runtime DBUS_SESSION_BUS_ADDRESS=$session_bus NO_AT_BRIDGE=1 \
+        exec mutter --wayland --headless --virtual-monitor 1280x1024 --wayland-display velquarin-e2e) \
+        >/dev/null 2>"$log" &
+    started "$!"
+    for _ in $(seq 100); do
+        number=$(sed -n 's/.*Using public X11 display :\([0-9]*\).*/\1/p' "$log")
+        [ -n "$number" ] && break
+        sleep 0.1
+    done
+    [ -n "$number" ] || { echo "mutter's XWayland did not start" >&2; cat "$log" >&2; exit 1; }
+    export DISPLAY=:$number XAUTHORITY
+    XAUTHORITY=$(find "$home/runtime" -maxdepth 1 -name '.mutter-Xwaylandauth.*' | head -n 1)
+    window_manager_ready || { echo "mutter did not start" >&2; exit 1; }
+}
+
 # Waits until the window manager has taken the window in (it sets WM_STATE).
 managed() {
     local _
@@ -93,8 +117,13 @@ for row in "${cases[@]}"; do
         [ -z "$current" ] || kill "$pid"
         current=$manager
         echo "# $manager"
-        start_x_server
-        start_window_manager "$manager"
+        if [ "$manager" = mutter-wayland ]; then
+            start_mutter_wayland
+        else
+            unset XAUTHORITY
+            start_x_server
+            start_window_manager "$manager"
+        fi
         skips_taskbar=yes
         supported=$(xprop -root -notype _NET_SUPPORTED)
         [[ $supported != *=* || $supported == *_NET_WM_STATE_SKIP_TASKBAR* ]] || skips_taskbar=no
