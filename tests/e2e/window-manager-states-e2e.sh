@@ -114,7 +114,7 @@ current=""
 for row in "${cases[@]}"; do
     manager=${row%%: *} what=${row#*: }
     if [ "$manager" != "$current" ]; then
-        [ -z "$current" ] || kill "$pid"
+        [ -z "$current" ] || kill "$pid" || { echo "FAIL the program ended under $current" >&2; exit 1; }
         current=$manager
         echo "# $manager"
         if [ "$manager" = mutter-wayland ]; then
@@ -150,5 +150,5 @@ for row in "${cases[@]}"; do
         check_state "$manager: $what" "$place" "$frame"
     fi
 done
-kill "$pid"
+kill "$pid" || { echo "FAIL the program ended under $current" >&2; exit 1; }
 finish
