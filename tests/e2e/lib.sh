@@ -47,13 +47,42 @@ pixel() { convert "$1" -crop "1x1+$2+$3" +repage -format '%[fx:round(255*r)],%[f
 # such as Xft.dpi stay when the last client leaves.
 start_x_server() { start_xvfb e2e_pids -noreset || exit 1; }
 
+# Starts a session bus of its own for a window manager that wants one, stopped
+# here, and sets session_bus to its address.
+start_session_bus() {
+    local file=$e2e_scratch/bus-$RANDOM _
+    dbus-daemon --session --nofork --print-address 3 3>"$file" >/dev/null 2>&1 &
+    started "$!"
+    for _ in $(seq 100); do [ -s "$file" ] && break; sleep 0.1; done
+    session_bus=$(head -n 1 "$file")
+}
+
 # Starts a window manager on DISPLAY and waits until it has taken over:
-# start_window_manager openbox|fluxbox|icewm|xfwm4|twm [openbox rc file]
+# start_window_manager openbox|fluxbox|icewm|xfwm4|twm|mutter|metacity|marco|
+#   kwin_x11|jwm|awesome|xmonad|i3|herbstluftwm|matchbox-window-manager
+#   [openbox rc file]
+# Its standard error goes to window-manager.log in the scratch folder.
 start_window_manager() {
-    # Each keeps its settings in a scratch HOME of its own.
-    local home=$e2e_scratch/$1-home
+    # Each keeps its settings in a scratch HOME of its own, and runs there.
+    local home=$e2e_scratch/$1-home log=$e2e_scratch/window-manager.log
     mkdir -p "$home"
     case $1 in
+        # GNOME's, GNOME Flashback's, MATE's and KDE's window managers, each
+        # with a session bus of its own.
+        mutter | metacity | marco | kwin_x11)
+            local arguments=(--replace)
+            [ "$1" != mutter ] || arguments=(--x11 --replace)
+            start_session_bus
+            (cd "$home" && HOME=$home DBUS_SESSION_BUS_ADDRESS=$session_bus NO_AT_BRIDGE=1 exec "$1" "${arguments[@]}") \
+                >/dev/null 2>"$log" &
+            ;;
+        i3)
+            echo 'font pango:DejaVu Sans 8' >"$home/config"
+            (cd "$home" && HOME=$home exec i3 -c "$home/config") >/dev/null 2>"$log" &
+            ;;
+        # Without its autostart, which would start a panel.
+        herbstluftwm) (cd "$home" && HOME=$home exec herbstluftwm --autostart /dev/null) >/dev/null 2>"$log" & ;;
+        jwm | awesome | xmonad | matchbox-window-manager) (cd "$home" && HOME=$home exec "$1") >/dev/null 2>"$log" & ;;
         openbox) openbox --sm-disable ${2:+--config-file "$2"} >/dev/null 2>&1 & ;;
         # A style that sets no wallpaper, which would start a helper.
         fluxbox)
@@ -77,9 +106,13 @@ start_window_manager() {
         twm) HOME=$home twm >/dev/null 2>&1 & ;;
     esac
     started "$!"
-    # twm sets only the colours it keeps on the root window.
-    if [ "$1" = twm ]; then window_manager_ready _MIT_PRIORITY_COLORS =; else window_manager_ready; fi ||
-        { echo "$1 did not start" >&2; exit 1; }
+    # twm sets only the colours it keeps on the root window; xmonad names
+    # nothing there, and shows it has taken over only by managing the window.
+    case $1 in
+        twm) window_manager_ready _MIT_PRIORITY_COLORS = ;;
+        xmonad) sleep 1 ;;
+        *) window_manager_ready ;;
+    esac || { echo "$1 did not start" >&2; cat "$log" >&2; exit 1; }
     # icewm's task bar takes its share of the screen a moment later.
     [ "$1" != icewm ] || taskbar_ready || { echo "icewm's task bar did not appear" >&2; exit 1; }
 }

@@ -1,5 +1,6 @@
 #include "window/qt/Form1.h"
 #include "window/qt/X11Properties.h"
+#include "window/qt/X11WindowHints.h"
 
 #include <QImage>
 #include <QTest>
@@ -112,6 +113,36 @@ TEST_F(X11WindowHints, KeepTheWindowOutOfTheTaskbarOnEveryShow)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_TRUE(skipsTaskbar(form));
+}
+
+// Window managers that keep the state of a window they minimised, or forget to
+// clear HIDDEN, leave it there when the window is shown again. The hints are
+// applied to a window not yet mapped here, before any window manager rewrites
+// the state.
+TEST_F(X11WindowHints, NameEachStateOnceAndNoStaleHiddenBeforeShowingAgain)
+{
+    Form1 form(onlyC);
+    const auto window = static_cast<xcb_window_t>(form.winId());
+    const std::vector<xcb_atom_t> kept{
+        atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_HIDDEN"), atom("_NET_WM_STATE_ABOVE")};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+        static_cast<std::uint32_t>(kept.size()), kept.data());
+    xcb_flush(connection);
+
+    applyX11WindowHints(form);
+    EXPECT_EQ(property(form, "_NET_WM_STATE"),
+        (std::vector<std::uint32_t>{atom("_NET_WM_STATE_ABOVE"), atom("_NET_WM_STATE_SKIP_TASKBAR")}));
+}
+
+// A dialog without a parent would be made transient for Qt's unmapped leader
+// window, and GNOME's window manager lists such a dialog in the taskbar.
+TEST_F(X11WindowHints, AreThoseOfAPlainWindowNotOfADialog)
+{
+    Form1 form(onlyC);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(property(form, "WM_TRANSIENT_FOR"), std::vector<std::uint32_t>{});
+    EXPECT_EQ(property(form, "_NET_WM_WINDOW_TYPE"), std::vector<std::uint32_t>{atom("_NET_WM_WINDOW_TYPE_NORMAL")});
 }
 
 } // namespace

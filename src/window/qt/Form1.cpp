@@ -102,14 +102,16 @@ void showSerial(QLineEdit& field, const form1::Control& control, SerialValue ser
     field.setToolTip(QString::fromStdString(form1::fieldToolTip(control, serial)));
 }
 
-// A fixed dialog frame with a title bar and a close box; no frame at all where
-// the window draws its title bar itself (Qt drops the frameless flag when a
-// button is asked for).
+// A fixed frame with a title bar and a close box; no frame at all where the
+// window draws its title bar itself (Qt drops the frameless flag when a button
+// is asked for). On X11 a plain window, not a dialog: Qt makes a dialog without
+// a parent transient for its own unmapped leader window, and GNOME's window
+// manager lists such a dialog in the taskbar whatever its state says.
 Qt::WindowFlags frameFlags()
 {
     if (TitleBar::wanted())
         return Qt::Dialog | Qt::FramelessWindowHint;
-    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint;
 }
 
@@ -180,6 +182,7 @@ bool Form1::event(QEvent* event)
         // the handler, so the window appears with the serial numbers.
         applyX11WindowHints(*this);
         if (activation_.recordShowing()) {
+            setX11WindowGround(*this, toQColor(form1::background));
             placeInTheMiddle();
             if (!failed_)
                 activate();
@@ -192,7 +195,8 @@ bool Form1::event(QEvent* event)
         // place the window had itself: a size set meanwhile would become the
         // size and place to return to. Nor is the window resized where the X
         // server says that it has its size again, the notice being an old one.
-        if (size() != minimumSize() && !leaveX11WindowManagerStates(*this) && !hasX11WindowSize(*this, minimumSize()))
+        if (size() != minimumSize() && !leaveX11WindowManagerStates(*this) && !hasX11WindowSize(*this, minimumSize())
+            && !resizeX11Window(*this, minimumSize()))
             resize(minimumSize());
         break;
     default:

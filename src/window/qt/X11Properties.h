@@ -33,11 +33,14 @@ struct Atoms {
     xcb_atom_t wmStateMaximizedVert;
     xcb_atom_t wmStateMaximizedHorz;
     xcb_atom_t wmStateShaded;
+    xcb_atom_t wmStateHidden;
     xcb_atom_t wmIcon;
     xcb_atom_t motifWmHints;
     xcb_atom_t supported;
     xcb_atom_t requestFrameExtents;
     xcb_atom_t frameExtents;
+    xcb_atom_t icccmWmState;
+    xcb_atom_t activeWindow;
 };
 void requestAtoms(xcb_connection_t* connection);
 const Atoms& atoms(xcb_connection_t* connection);

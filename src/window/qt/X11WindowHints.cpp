@@ -3,8 +3,10 @@
 #include "window/qt/EmbeddedImages.h"
 #include "window/qt/X11Properties.h"
 
+#include <QColor>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -12,14 +14,26 @@
 namespace velquarin {
 namespace {
 
-// Qt rewrites _NET_WM_STATE before mapping but keeps atoms it does not manage.
-// The window manager drops the property when the window is hidden, so it is
-// empty here whenever the window is about to be mapped.
-void addSkipTaskbar(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t state, xcb_atom_t skipTaskbar)
+// Qt rewrites _NET_WM_STATE before mapping but keeps atoms it does not manage,
+// and not every window manager empties the property when the window is hidden
+// or minimised: the taskbar state goes in once, and a HIDDEN left from a
+// minimising being undone goes out.
+void keepOutOfTaskbar(xcb_connection_t* connection, xcb_window_t window, const x11::Atoms& atoms)
 {
-    if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE)
+    if (atoms.wmState == XCB_ATOM_NONE || atoms.wmStateSkipTaskbar == XCB_ATOM_NONE)
         return;
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, state, XCB_ATOM_ATOM, 32, 1, &skipTaskbar);
+    const std::vector<std::uint32_t> held = x11::values32(
+        connection, x11::askProperty32(connection, window, atoms.wmState, XCB_ATOM_ATOM), XCB_ATOM_ATOM);
+    std::vector<std::uint32_t> state;
+    for (const std::uint32_t atom : held) {
+        if (atom != atoms.wmStateHidden && atom != atoms.wmStateSkipTaskbar
+            && std::find(state.begin(), state.end(), atom) == state.end())
+            state.push_back(atom);
+    }
+    state.push_back(atoms.wmStateSkipTaskbar);
+    if (state != held)
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atoms.wmState, XCB_ATOM_ATOM, 32,
+            static_cast<std::uint32_t>(state.size()), state.data());
 }
 
 // The Motif hints as window managers read them: flags, functions, decorations,
@@ -56,9 +70,20 @@ void applyX11WindowHints(QWidget& window)
         return;
     const auto id = static_cast<xcb_window_t>(window.winId());
     const x11::Atoms& atoms = x11::atoms(connection);
-    addSkipTaskbar(connection, id, atoms.wmState, atoms.wmStateSkipTaskbar);
+    keepOutOfTaskbar(connection, id, atoms);
     offerMoveAndCloseOnly(connection, id, atoms.motifWmHints);
     setIcon(connection, id, atoms.wmIcon);
+    xcb_flush(connection);
+}
+
+void setX11WindowGround(QWidget& window, const QColor& ground)
+{
+    xcb_connection_t* connection = x11::qtConnection();
+    if (connection == nullptr || !window.isWindow())
+        return;
+    // A true-colour pixel, opaque where the window has an alpha channel.
+    const std::uint32_t pixel = ground.rgba();
+    xcb_change_window_attributes(connection, static_cast<xcb_window_t>(window.winId()), XCB_CW_BACK_PIXEL, &pixel);
     xcb_flush(connection);
 }
 

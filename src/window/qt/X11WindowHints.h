@@ -1,5 +1,6 @@
 #pragma once
 
+class QColor;
 class QWidget;
 
 namespace velquarin {
@@ -11,6 +12,12 @@ namespace velquarin {
 // manager drops the taskbar state when the window is hidden. Does nothing on
 // other platforms.
 void applyX11WindowHints(QWidget& window);
+
+// Has the X server fill whatever part of the window Qt does not paint with the
+// given colour: a tiling window manager gives the window more room than its
+// fixed size, which Qt's backing store leaves out. Does nothing on other
+// platforms.
+void setX11WindowGround(QWidget& window, const QColor& ground);
 
 // Sends the X server, ahead of the first showing, the questions whose answers
 // the hints and the frame need, so that they are there when the window is

@@ -4,10 +4,13 @@
 
 #include <QByteArray>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 
 namespace velquarin {
@@ -17,6 +20,37 @@ namespace {
 // says the request comes from an application.
 constexpr std::uint32_t removeState = 0;
 constexpr std::uint32_t fromApplication = 1;
+// WM_STATE's first value while the window is shown and while it is minimised
+// (ICCCM 4.1.3.1).
+constexpr std::uint32_t normalState = 1;
+constexpr std::uint32_t iconicState = 3;
+
+// Long enough for a window manager to say that it shaded the window after
+// saying that it unmapped it.
+constexpr std::chrono::milliseconds minimisedOrShaded{150};
+
+// Maps the window again where the window manager keeps it minimised, and asks
+// for it to be activated: mapping it, as Qt does, is not enough for matchbox,
+// which Qt does not even see minimising it.
+void showAgainWhereMinimised(QWidget& window)
+{
+    xcb_connection_t* connection = x11::qtConnection();
+    if (connection == nullptr || window.internalWinId() == 0)
+        return;
+    const auto id = static_cast<xcb_window_t>(window.internalWinId());
+    const x11::Atoms& atoms = x11::atoms(connection);
+    const auto stateCookie = x11::askProperty32(connection, id, atoms.wmState, XCB_ATOM_ATOM);
+    const auto mappingCookie = x11::askProperty32(connection, id, atoms.icccmWmState, atoms.icccmWmState);
+    const auto held = x11::values32(connection, stateCookie, XCB_ATOM_ATOM);
+    const auto mapping = x11::values32(connection, mappingCookie, atoms.icccmWmState);
+    if (mapping.empty() || mapping.front() != iconicState
+        || std::find(held.begin(), held.end(), atoms.wmStateShaded) != held.end())
+        return;
+    xcb_map_window(connection, id);
+    if (atoms.activeWindow != XCB_ATOM_NONE)
+        x11::sendToWindowManager(connection, id, atoms.activeWindow, {fromApplication, XCB_CURRENT_TIME, 0, 0, 0});
+    xcb_flush(connection);
+}
 
 } // namespace
 
@@ -27,18 +61,42 @@ bool leaveX11WindowManagerStates(QWidget& window)
         return false;
     const auto id = static_cast<xcb_window_t>(window.internalWinId());
     const x11::Atoms& atoms = x11::atoms(connection);
-    const auto held
-        = x11::values32(connection, x11::askProperty32(connection, id, atoms.wmState, XCB_ATOM_ATOM), XCB_ATOM_ATOM);
+    const auto stateCookie = x11::askProperty32(connection, id, atoms.wmState, XCB_ATOM_ATOM);
+    const auto mappingCookie = x11::askProperty32(connection, id, atoms.icccmWmState, atoms.icccmWmState);
+    const auto held = x11::values32(connection, stateCookie, XCB_ATOM_ATOM);
+    const auto mapping = x11::values32(connection, mappingCookie, atoms.icccmWmState);
+    const auto holds = [&held](xcb_atom_t state) {
+        return state != XCB_ATOM_NONE && std::find(held.begin(), held.end(), state) != held.end();
+    };
+    // A shaded window is unmapped as well (metacity), and may be told so
+    // before its shaded state: whether it is minimised is asked again a moment
+    // later.
+    if (!mapping.empty() && mapping.front() == iconicState && !holds(atoms.wmStateShaded))
+        QTimer::singleShot(minimisedOrShaded, &window, [&window] { showAgainWhereMinimised(window); });
+    // A window shown again after being minimised may still be called hidden
+    // by a window manager that does not clear the state itself.
+    if (holds(atoms.wmStateHidden) && !mapping.empty() && mapping.front() == normalState)
+        x11::sendToWindowManager(
+            connection, id, atoms.wmState, {removeState, atoms.wmStateHidden, 0, fromApplication, 0});
     bool left = false;
-    for (const xcb_atom_t state :
-        {atoms.wmStateFullscreen, atoms.wmStateMaximizedVert, atoms.wmStateMaximizedHorz, atoms.wmStateShaded}) {
-        if (state == XCB_ATOM_NONE || std::find(held.begin(), held.end(), state) == held.end())
+    for (const xcb_atom_t state : {atoms.wmStateFullscreen, atoms.wmStateShaded}) {
+        if (!holds(state))
             continue;
         x11::sendToWindowManager(connection, id, atoms.wmState, {removeState, state, 0, fromApplication, 0});
         left = true;
     }
-    if (left)
-        xcb_flush(connection);
+    // Both axes in one request: a window manager may take them as one state.
+    std::array<xcb_atom_t, 2> axes{};
+    std::size_t count = 0;
+    for (const xcb_atom_t state : {atoms.wmStateMaximizedVert, atoms.wmStateMaximizedHorz}) {
+        if (holds(state))
+            axes[count++] = state;
+    }
+    if (count > 0) {
+        x11::sendToWindowManager(connection, id, atoms.wmState, {removeState, axes[0], axes[1], fromApplication, 0});
+        left = true;
+    }
+    xcb_flush(connection);
     return left;
 }
 
@@ -53,6 +111,20 @@ bool hasX11WindowSize(const QWidget& window, QSize size)
     return geometry && geometry->width == pixels.width() && geometry->height == pixels.height();
 }
 
+bool resizeX11Window(QWidget& window, QSize size)
+{
+    xcb_connection_t* connection = x11::qtConnection();
+    if (connection == nullptr || window.internalWinId() == 0)
+        return false;
+    const QSize pixels = (QSizeF(size) * window.devicePixelRatioF()).toSize();
+    const std::array<std::uint32_t, 2> values{
+        static_cast<std::uint32_t>(pixels.width()), static_cast<std::uint32_t>(pixels.height())};
+    xcb_configure_window(connection, static_cast<xcb_window_t>(window.internalWinId()),
+        XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values.data());
+    xcb_flush(connection);
+    return true;
+}
+
 bool isX11WindowStateChange(const QByteArray& eventType, const void* message, const QWidget& window)
 {
     if (eventType != "xcb_generic_event_t" || window.internalWinId() == 0)
@@ -64,7 +136,7 @@ bool isX11WindowStateChange(const QByteArray& eventType, const void* message, co
     xcb_connection_t* connection = x11::qtConnection();
     const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
     return connection != nullptr && notify->window == window.internalWinId()
-        && notify->atom == x11::atoms(connection).wmState;
+        && (notify->atom == x11::atoms(connection).wmState || notify->atom == x11::atoms(connection).icccmWmState);
 }
 
 } // namespace velquarin

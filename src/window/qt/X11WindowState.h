@@ -13,9 +13,12 @@ namespace velquarin {
 
 // Asks the window manager to take the window out of those states wherever it
 // holds it in one, so that it gives the window back the place and frame it had
-// before; true when it held it in one. Reads the state from the X server, so it
-// sees one that the window manager has set while the notice of it is still on
-// its way. Does nothing, and is false, on other platforms.
+// before; true when it held it in one. A window that the window manager
+// minimised is mapped again and activated (matchbox takes only that, and Qt
+// does not see that it minimised it), and one shown that it still calls hidden
+// is asked out of that state too. Reads the state from the X
+// server, so it sees one that the window manager has set while the notice of it
+// is still on its way. Does nothing, and is false, on other platforms.
 bool leaveX11WindowManagerStates(QWidget& window);
 
 // True when the X server says that the window has the given size (in the
@@ -24,8 +27,16 @@ bool leaveX11WindowManagerStates(QWidget& window);
 // back meanwhile. False on other platforms.
 bool hasX11WindowSize(const QWidget& window, QSize size);
 
+// Asks the X server for the window at the given size (in device-independent
+// pixels), leaving its place as it is: Qt's own resize names the place too,
+// which a window manager that draws a border outside the window (xmonad) or
+// places it in a frame of its own takes as a move. False, and nothing done, on
+// other platforms.
+bool resizeX11Window(QWidget& window, QSize size);
+
 // True when an event from QWidget::nativeEvent says that the window manager
-// changed the window's state (_NET_WM_STATE).
+// changed the window's state (_NET_WM_STATE, or WM_STATE on showing or
+// minimising it).
 bool isX11WindowStateChange(const QByteArray& eventType, const void* message, const QWidget& window);
 
 } // namespace velquarin
