@@ -66,7 +66,7 @@ for binary in velquarin velquarin-drives; do
 done
 
 # render PAGE: the page as man shows it in a terminal of 80 columns.
-render() { LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$1" 2>/dev/null | col -bx; }
+render() { LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$1" 2>/dev/null | LC_ALL=C.UTF-8 col -bx; }
 # broken_code_words: the words of a rendered page that are broken across two
 # lines, at groff's hyphen or at a hyphen of their own, and are not plain
 # words: a command, option, key or name must be read and copied whole.
