@@ -179,6 +179,13 @@ bool Form1::event(QEvent* event)
         // window manager draws depends on the hints. The first showing runs
         // the handler, so the window appears with the serial numbers.
         applyX11WindowHints(*this);
+        // The size that window managers add resize steps to, given once the
+        // native window exists. Where Qt scales by a fraction it asks for
+        // steps of whole device pixels (1.5 rounded up to 2 at 144 dpi) from
+        // a base of its own, and window managers that keep to the steps
+        // (metacity, kwin_x11) widen an odd width by a column the window never
+        // paints; counted from the window's own size, no step is needed.
+        setBaseSize(minimumSize());
         if (activation_.recordShowing()) {
             placeInTheMiddle();
             if (!failed_)
