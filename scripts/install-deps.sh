@@ -38,6 +38,7 @@ test_packages=(
     man-db
     strace fluxbox icewm xfwm4 twm wmctrl x11-xserver-utils dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
     weston sway qt6-wayland
+    metacity kwin-x11 kwin-style-breeze awesome
 )
 
 # Making a fresh Debian system of another release to test in.

@@ -157,9 +157,8 @@ Form1::Form1(SerialLookup lookup, QWidget* parent)
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &Form1::onFocusWindowChanged);
 }
 
-void Form1::placeInTheMiddle()
+void Form1::placeInTheMiddle(QMargins frame)
 {
-    const QMargins frame = frameExtentsBeforeMapping(*this).value_or(QMargins());
     // The primary monitor, as Windows centres a form on it. The window's own
     // screen is only the one under the place it was made at, the top left
     // corner of the desktop.
@@ -187,7 +186,9 @@ bool Form1::event(QEvent* event)
         // paints; counted from the window's own size, no step is needed.
         setBaseSize(minimumSize());
         if (activation_.recordShowing()) {
-            placeInTheMiddle();
+            const std::optional<QMargins> frame = frameExtentsBeforeMapping(*this);
+            placedWithoutFrame_ = !frame;
+            placeInTheMiddle(frame.value_or(QMargins()));
             if (!failed_)
                 activate();
         }
@@ -224,6 +225,16 @@ bool Form1::nativeEvent(const QByteArray& eventType, void* message, qintptr* res
     // tells nothing of it.
     if (isX11WindowStateChange(eventType, message, *this))
         leaveX11WindowManagerStates(*this);
+    // A window manager that tells the size of its frame only as it takes the
+    // window in (kwin_x11, awesome, matchbox, xmonad) does so before it maps
+    // its frame: placed again at once, the whole window is in the middle
+    // before it is seen.
+    if (placedWithoutFrame_) {
+        if (const std::optional<QMargins> frame = frameExtentsTold(eventType, message, *this)) {
+            placedWithoutFrame_ = false;
+            placeInTheMiddle(*frame);
+        }
+    }
     return QWidget::nativeEvent(eventType, message, result);
 }
 
