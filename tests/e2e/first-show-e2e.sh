@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The window as it first shows under the window managers of GNOME Flashback
 # (metacity, which composites), KDE (kwin_x11 with Breeze) and awesome: painted
-# whole, at its size, and centred with its frame. kwin_x11 and awesome tell
-# the size of their frame only as they take the window in, not before it is
-# mapped. The pointer rests over Text2 as the window maps, as it does when the
-# program is started from the middle of the screen: under metacity that lost
-# the first frame in about one start in three. Several starts for each case.
+# whole, at its size, and centred with its frame on the free area. kwin_x11
+# and awesome tell the size of their frame only as they take the window in,
+# not before it is mapped; awesome names no free area but reserves its bar's
+# edge. The pointer rests over Text2 as the window maps, as it does when the
+# program is started from the middle of the screen: under metacity the
+# pointer turning into Text2's I-beam then lost the first frame in about one
+# start in three. Several starts for each case.
 # Starts its own X servers. Usage: first-show-e2e.sh PROGRAM
 set -euo pipefail
 
@@ -14,7 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 program=${1:?usage: first-show-e2e.sh PROGRAM}
 export LSAN_OPTIONS="suppressions=$here/lsan-suppressions.txt:print_suppressions=0"
-unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_FONT_DPI QT_XCB_NO_MITSHM
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_FONT_DPI
 
 # window manager, dots per inch, starts, client area "width height". At
 # 144 dpi Qt scales by 1.5: 6150 x 2580 twips make 615 x 258 pixels.
@@ -43,16 +45,24 @@ start_desktop() {
     window_manager_ready || { echo "$1 did not start" >&2; cat "$home/wm.log" >&2; exit 1; }
 }
 
-# The screen's free area as "left top width height": the whole screen where
-# the window manager names none.
+# The screen's free area as "left top width height": where the window manager
+# names none (awesome), the whole screen but for the edges that docks reserve
+# (awesome's bar at the top).
 work_area() {
-    local area
+    local area window
     area=$(xprop -root -notype _NET_WORKAREA | sed -n 's/^_NET_WORKAREA = *//p' | tr -d ,)
     if [ -n "$area" ]; then
         echo "$area" | cut -d ' ' -f 1-4
-    else
-        xwininfo -root | awk '/^ *Width:/ { width = $2 } /^ *Height:/ { height = $2 } END { print 0, 0, width, height }'
+        return
     fi
+    for window in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do
+        xprop -id "$window" -notype _NET_WM_STRUT_PARTIAL | sed -n 's/^_NET_WM_STRUT_PARTIAL = *//p' | tr -d ,
+    done | {
+        read -r width height < <(xwininfo -root | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w, h }')
+        awk -v width="$width" -v height="$height" '
+            { for (edge = 1; edge <= 4; edge++) if ($edge > reserved[edge]) reserved[edge] = $edge }
+            END { print reserved[1] + 0, reserved[3] + 0, width - reserved[1] - reserved[2], height - reserved[3] - reserved[4] }'
+    }
 }
 
 # Pure black pixels in a region of a screenshot: "left top width height".

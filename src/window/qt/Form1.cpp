@@ -7,6 +7,7 @@
 #include "window/qt/PictureBox.h"
 #include "window/qt/TitleBar.h"
 #include "window/qt/X11FrameExtents.h"
+#include "window/qt/X11FreeArea.h"
 #include "window/qt/X11WindowHints.h"
 #include "window/qt/X11WindowState.h"
 
@@ -165,8 +166,8 @@ void Form1::placeInTheMiddle(QMargins frame)
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return;
-    const QRect whole
-        = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size().grownBy(frame), screen->availableGeometry());
+    const QRect area = freeAreaLeftByDocks(*screen).value_or(screen->availableGeometry());
+    const QRect whole = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size().grownBy(frame), area);
     setGeometry(whole.marginsRemoved(frame));
 }
 
@@ -189,6 +190,7 @@ bool Form1::event(QEvent* event)
             const std::optional<QMargins> frame = frameExtentsBeforeMapping(*this);
             placedWithoutFrame_ = !frame;
             placeInTheMiddle(frame.value_or(QMargins()));
+            cursorAtMapping_.holdBeforeMapping();
             if (!failed_)
                 activate();
         }

@@ -2,6 +2,7 @@
 
 #include "drives/SerialValue.h"
 #include "window/qt/ActivationRule.h"
+#include "window/qt/CursorHeldAtMapping.h"
 
 #include <QWidget>
 
@@ -43,6 +44,7 @@ private:
 
     SerialLookup lookup_;
     ActivationRule activation_;
+    CursorHeldAtMapping cursorAtMapping_{*this};
     bool failed_ = false;
     // Placed as if it had no frame: the window manager did not tell its size
     // before mapping.

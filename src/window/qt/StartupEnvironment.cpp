@@ -147,12 +147,6 @@ void preferXWaylandOnWayland()
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-void sendWindowPixelsOverTheConnection()
-{
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
-}
-
 std::optional<std::string> missingDisplayReason()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");

@@ -16,15 +16,6 @@ namespace velquarin {
 // program runs through XWayland unless the user chose a platform.
 void preferXWaylandOnWayland();
 
-// On X11 the window's pixels go to the X server over the connection, not
-// through shared memory (MIT-SHM). Under metacity's compositor on a display
-// that draws the pointer itself (Xvfb), a first frame sent through shared
-// memory is lost in one start in three or so when the pointer lies over a text
-// field as the window maps, and the pointer turns into the field's text
-// cursor: the window stays black but for what it paints again later. The
-// window is small, and sending it costs nothing measurable.
-void sendWindowPixelsOverTheConnection();
-
 // Why the window cannot be shown, when Qt would run on X11 (as it does unless
 // told otherwise or given a Wayland display) and no X display is set, or would
 // run on Wayland and cannot find the display's socket (XDG_RUNTIME_DIR unset);

@@ -53,7 +53,6 @@ int runForm1(QApplication& app, const SerialLookup& lookup)
 int runProgram(char* programName, const SerialLookup& lookup)
 {
     preferXWaylandOnWayland();
-    sendWindowPixelsOverTheConnection();
     if (const auto reason = missingDisplayReason())
         return cannotShowTheWindow(*reason);
     keepSessionBusFromBeingStarted();
