@@ -182,9 +182,9 @@ bool Form1::event(QEvent* event)
         // The size that window managers add resize steps to, given once the
         // native window exists. Where Qt scales by a fraction it asks for
         // steps of whole device pixels (1.5 rounded up to 2 at 144 dpi) from
-        // a base of its own, and window managers that keep to the steps
-        // (metacity, kwin_x11) widen an odd width by a column the window never
-        // paints; counted from the window's own size, no step is needed.
+        // a base of its own, and window managers that keep to the steps make
+        // an odd width a column wider (metacity, left unpainted) or narrower
+        // (kwin_x11); counted from the window's own size, no step is needed.
         setBaseSize(minimumSize());
         if (activation_.recordShowing()) {
             const std::optional<QMargins> frame = frameExtentsBeforeMapping(*this);
@@ -228,9 +228,8 @@ bool Form1::nativeEvent(const QByteArray& eventType, void* message, qintptr* res
     if (isX11WindowStateChange(eventType, message, *this))
         leaveX11WindowManagerStates(*this);
     // A window manager that tells the size of its frame only as it takes the
-    // window in (kwin_x11, awesome, matchbox, xmonad) does so before it maps
-    // its frame: placed again at once, the whole window is in the middle
-    // before it is seen.
+    // window in (kwin_x11, awesome, fluxbox 1.3.5): the whole window is placed
+    // in the middle again at once.
     if (placedWithoutFrame_) {
         if (const std::optional<QMargins> frame = frameExtentsTold(eventType, message, *this)) {
             placedWithoutFrame_ = false;

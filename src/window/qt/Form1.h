@@ -16,8 +16,8 @@ namespace velquarin {
 // Activate handler runs the lookup and fills both fields. When first shown,
 // the window places itself in the middle of the primary screen's available
 // area, the whole window with its frame where the window manager says how wide
-// that is, before mapping or as it takes the window in; it keeps its fixed size and its normal state whatever the
-// window manager does to it.
+// that is, before mapping or as it takes the window in; it keeps its fixed
+// size and its normal state whatever the window manager does to it.
 class Form1 : public QWidget {
     Q_OBJECT
 
