@@ -49,14 +49,14 @@ start_desktop() {
 # names none (awesome), the whole screen but for the edges that docks reserve
 # (awesome's bar at the top).
 work_area() {
-    local area window
+    local area dock
     area=$(xprop -root -notype _NET_WORKAREA | sed -n 's/^_NET_WORKAREA = *//p' | tr -d ,)
     if [ -n "$area" ]; then
         echo "$area" | cut -d ' ' -f 1-4
         return
     fi
-    for window in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do
-        xprop -id "$window" -notype _NET_WM_STRUT_PARTIAL | sed -n 's/^_NET_WM_STRUT_PARTIAL = *//p' | tr -d ,
+    for dock in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do
+        xprop -id "$dock" -notype _NET_WM_STRUT_PARTIAL | sed -n 's/^_NET_WM_STRUT_PARTIAL = *//p' | tr -d ,
     done | {
         read -r width height < <(xwininfo -root | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w, h }')
         awk -v width="$width" -v height="$height" '
