@@ -39,6 +39,7 @@ test_packages=(
     strace fluxbox icewm xfwm4 twm wmctrl x11-xserver-utils dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
     mutter xwayland metacity kwin-x11 kwin-style-breeze jwm xmonad i3-wm matchbox-window-manager
     weston sway qt6-wayland
+    metacity kwin-x11 kwin-style-breeze awesome
 )
 
 # Making a fresh Debian system of another release to test in.

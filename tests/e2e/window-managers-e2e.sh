@@ -36,13 +36,11 @@ declare -A keys=(
 )
 
 # What is centred: the whole window where the window manager tells the size
-# of its frame before it maps the window, else the client area. fluxbox
-# answers _NET_REQUEST_FRAME_EXTENTS so from 1.3.7 on (Debian 13), not in
-# 1.3.5 (Debian 12); twm knows nothing of it.
-declare -A centred=([icewm]="whole window" [fluxbox]="client area" [xfwm4]="whole window" [twm]="client area")
-if dpkg --compare-versions "$(dpkg-query -W -f '${Version}' fluxbox)" ge 1.3.7; then
-    centred[fluxbox]="whole window"
-fi
+# of its frame, before it maps the window or as it takes it in, else the
+# client area. fluxbox answers _NET_REQUEST_FRAME_EXTENTS from 1.3.7 on
+# (Debian 13) and tells its frame only as it takes the window in before
+# (1.3.5, Debian 12); twm knows nothing of either.
+declare -A centred=([icewm]="whole window" [fluxbox]="whole window" [xfwm4]="whole window" [twm]="client area")
 
 # The screen's free area as "left top width height": the whole screen where
 # the window manager names none (twm).

@@ -7,6 +7,7 @@
 #include "window/qt/PictureBox.h"
 #include "window/qt/TitleBar.h"
 #include "window/qt/X11FrameExtents.h"
+#include "window/qt/X11FreeArea.h"
 #include "window/qt/X11WindowHints.h"
 #include "window/qt/X11WindowState.h"
 
@@ -159,17 +160,16 @@ Form1::Form1(SerialLookup lookup, QWidget* parent)
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &Form1::onFocusWindowChanged);
 }
 
-void Form1::placeInTheMiddle()
+void Form1::placeInTheMiddle(QMargins frame)
 {
-    const QMargins frame = frameExtentsBeforeMapping(*this).value_or(QMargins());
     // The primary monitor, as Windows centres a form on it. The window's own
     // screen is only the one under the place it was made at, the top left
     // corner of the desktop.
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return;
-    const QRect whole
-        = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size().grownBy(frame), screen->availableGeometry());
+    const QRect area = freeAreaLeftByDocks(*screen).value_or(screen->availableGeometry());
+    const QRect whole = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size().grownBy(frame), area);
     setGeometry(whole.marginsRemoved(frame));
 }
 
@@ -181,9 +181,19 @@ bool Form1::event(QEvent* event)
         // window manager draws depends on the hints. The first showing runs
         // the handler, so the window appears with the serial numbers.
         applyX11WindowHints(*this);
+        // The size that window managers add resize steps to, given once the
+        // native window exists. Where Qt scales by a fraction it asks for
+        // steps of whole device pixels (1.5 rounded up to 2 at 144 dpi) from
+        // a base of its own, and window managers that keep to the steps make
+        // an odd width a column wider (metacity, left unpainted) or narrower
+        // (kwin_x11); counted from the window's own size, no step is needed.
+        setBaseSize(minimumSize());
         if (activation_.recordShowing()) {
             setX11WindowGround(*this, toQColor(form1::background));
-            placeInTheMiddle();
+            const std::optional<QMargins> frame = frameExtentsBeforeMapping(*this);
+            placedWithoutFrame_ = !frame;
+            placeInTheMiddle(frame.value_or(QMargins()));
+            cursorAtMapping_.holdBeforeMapping();
             if (!failed_)
                 activate();
         }
@@ -221,6 +231,15 @@ bool Form1::nativeEvent(const QByteArray& eventType, void* message, qintptr* res
     // tells nothing of it.
     if (isX11WindowStateChange(eventType, message, *this))
         leaveX11WindowManagerStates(*this);
+    // A window manager that tells the size of its frame only as it takes the
+    // window in (kwin_x11, awesome, fluxbox 1.3.5): the whole window is placed
+    // in the middle again at once.
+    if (placedWithoutFrame_) {
+        if (const std::optional<QMargins> frame = frameExtentsTold(eventType, message, *this)) {
+            placedWithoutFrame_ = false;
+            placeInTheMiddle(*frame);
+        }
+    }
     return QWidget::nativeEvent(eventType, message, result);
 }
 

@@ -2,6 +2,7 @@
 
 #include "drives/SerialValue.h"
 #include "window/qt/ActivationRule.h"
+#include "window/qt/CursorHeldAtMapping.h"
 
 #include <QWidget>
 
@@ -15,8 +16,8 @@ namespace velquarin {
 // Activate handler runs the lookup and fills both fields. When first shown,
 // the window places itself in the middle of the primary screen's available
 // area, the whole window with its frame where the window manager says how wide
-// that is; it keeps its fixed size and its normal state whatever the window
-// manager does to it.
+// that is, before mapping or as it takes the window in; it keeps its fixed
+// size and its normal state whatever the window manager does to it.
 class Form1 : public QWidget {
     Q_OBJECT
 
@@ -36,14 +37,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void placeInTheMiddle();
+    void placeInTheMiddle(QMargins frame);
     void onFocusWindowChanged(QWindow* focusWindow);
     void activate();
     void fail(const std::string& message);
 
     SerialLookup lookup_;
     ActivationRule activation_;
+    CursorHeldAtMapping cursorAtMapping_{*this};
     bool failed_ = false;
+    // Placed as if it had no frame: the window manager did not tell its size
+    // before mapping.
+    bool placedWithoutFrame_ = false;
     QLineEdit* text1_ = nullptr;
     QLineEdit* text2_ = nullptr;
 };

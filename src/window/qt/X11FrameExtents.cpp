@@ -2,11 +2,14 @@
 
 #include "window/qt/X11Properties.h"
 
+#include <QByteArray>
 #include <QWidget>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <thread>
+#include <vector>
 
 namespace velquarin {
 namespace {
@@ -15,6 +18,14 @@ namespace {
 // answer at all must not hold up the window for long.
 constexpr auto answerTimeout = std::chrono::milliseconds(200);
 constexpr auto pollInterval = std::chrono::microseconds(100);
+
+// _NET_FRAME_EXTENTS as left, right, top and bottom in device pixels, in the
+// window's device-independent pixels.
+QMargins toLogicalMargins(const std::vector<std::uint32_t>& values, qreal ratio)
+{
+    const auto logical = [ratio](std::uint32_t pixels) { return qRound(pixels / ratio); };
+    return QMargins(logical(values[0]), logical(values[2]), logical(values[1]), logical(values[3]));
+}
 
 } // namespace
 
@@ -41,16 +52,34 @@ std::optional<QMargins> frameExtentsBeforeMapping(QWidget& window)
     const auto deadline = std::chrono::steady_clock::now() + answerTimeout;
     for (;;) {
         const auto values = x11::values32(connection, extentsCookie, XCB_ATOM_CARDINAL);
-        if (values.size() == 4) {
-            const qreal ratio = window.devicePixelRatioF();
-            const auto logical = [ratio](std::uint32_t pixels) { return qRound(pixels / ratio); };
-            return QMargins(logical(values[0]), logical(values[2]), logical(values[1]), logical(values[3]));
-        }
+        if (values.size() == 4)
+            return toLogicalMargins(values, window.devicePixelRatioF());
         if (!offered || std::chrono::steady_clock::now() >= deadline)
             return std::nullopt;
         std::this_thread::sleep_for(pollInterval);
         extentsCookie = x11::askProperty32(connection, id, atoms.frameExtents, XCB_ATOM_CARDINAL);
     }
+}
+
+std::optional<QMargins> frameExtentsTold(const QByteArray& eventType, const void* message, const QWidget& window)
+{
+    if (eventType != "xcb_generic_event_t" || window.internalWinId() == 0)
+        return std::nullopt;
+    constexpr std::uint8_t sentByAnotherClient = 0x80;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~sentByAnotherClient) != XCB_PROPERTY_NOTIFY)
+        return std::nullopt;
+    xcb_connection_t* connection = x11::qtConnection();
+    const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+    const auto id = static_cast<xcb_window_t>(window.internalWinId());
+    if (connection == nullptr || notify->window != id || notify->state != XCB_PROPERTY_NEW_VALUE
+        || notify->atom != x11::atoms(connection).frameExtents)
+        return std::nullopt;
+    const auto values = x11::values32(
+        connection, x11::askProperty32(connection, id, notify->atom, XCB_ATOM_CARDINAL), XCB_ATOM_CARDINAL);
+    if (values.size() != 4 || std::all_of(values.begin(), values.end(), [](std::uint32_t value) { return value == 0; }))
+        return std::nullopt;
+    return toLogicalMargins(values, window.devicePixelRatioF());
 }
 
 } // namespace velquarin
