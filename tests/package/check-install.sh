@@ -75,7 +75,7 @@ broken_code_words() {
         function word(text) { gsub(/^[("“]+|[),.;:"”]+$/, "", text); return text }
         broken != "" { first = $1; joined = word(broken first)
             plain = joined; sub(/‐/, "", plain)
-            if (plain !~ /^[A-Z]?[a-z]+(\047s)?$/) print joined; broken = "" }
+            if (plain !~ /^[A-Z]?[a-z]+(\047s?)?$/) print joined; broken = "" }
         /[^ ](-|‐)$/ { broken = $NF }'
 }
 # section NAME: the rendered page's lines of that section, without the heading.

@@ -144,7 +144,12 @@ print(len(set(points)), *[unescape(p)[len(sys.argv[2]):] for p in points])' "$sc
 
     # Whatever the locale: the override is escaped, so the terminal shows the
     # name in order, and printf's %b gives its bytes back.
-    run turned in_namespace env -u LANG -u LANGUAGE -u LC_ALL -u LC_CTYPE "$program"
+    # The locale goes before the namespace is entered: nobody may not be able
+    # to reach the program through a folder of root's, as env would need to.
+    (
+        unset LANG LANGUAGE LC_ALL LC_CTYPE
+        run turned in_namespace "$program"
+    )
     turned_cell=$(grep -F "gpj" "$scratch/turned.out" | awk '{ print $NF }' || true)
     check "a mount point with a right-to-left override, LANG unset: escaped in its cell" equals \
         "$turned_cell" "$scratch/w$(printf '\344\270\255\346\226\207')\\xe2\\x80\\xaegpj"
