@@ -88,7 +88,8 @@ for case in "${cases[@]}"; do
     for start in $(seq "$starts"); do
         start_program
         sleep 0.5
-        read -r left top client_width client_height < <(placement "$window")
+        read -r left top client_width client_height < <(placement "$window") ||
+            { echo "FAIL start $start: the window is gone" >&2; cat "$e2e_scratch/program.log" >&2; exit 1; }
         import -window root "$e2e_scratch/screen.png"
         black=$(black_pixels "$e2e_scratch/screen.png" "$left" "$top" "$client_width" "$client_height")
         for field_top in "$(twips 120)" "$(twips 720)"; do
@@ -114,7 +115,7 @@ for case in "${cases[@]}"; do
             check "whole window centred: top" near $((top - frame_top)) \
                 $((area_y + (area_height - height - frame_top - frame_bottom) / 2)) 1
         }
-        kill "$pid"
+        kill "$pid" || { echo "FAIL start $start: the program ended by itself" >&2; cat "$e2e_scratch/program.log" >&2; exit 1; }
         wait_for_exit "$pid"
     done
     check "painted whole in each of $starts starts" equals "$unpainted unpainted" "0 unpainted"

@@ -31,7 +31,18 @@ finish() {
     echo "all checks passed"
 }
 
-find_window() { timeout "${2:-20}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+# The first visible window of that title, waiting up to ${2:-20} seconds. Not
+# a frame that mutter 48 draws in a client of its own (mutter-x11-frames),
+# which carries its window's title too.
+find_window() {
+    local id _
+    for _ in $(seq $((${2:-20} * 10))); do
+        for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+            xprop -id "$id" -notype WM_CLASS 2>/dev/null | grep -q '"mutter-x11-frames"' || { echo "$id"; return 0; }
+        done
+        sleep 0.1
+    done
+}
 property() { xprop -id "$1" -notype "$2" | sed -e "s/^$2[^=]*= *//"; }
 geometry() { xwininfo -id "$1" | sed -n "s/^ *$2: *//p"; }
 # The client area as "left top width height".
