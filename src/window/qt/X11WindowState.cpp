@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace velquarin {
 namespace {
@@ -32,6 +34,27 @@ constexpr std::chrono::milliseconds minimisedOrShaded{150};
 // Maps the window again where the window manager keeps it minimised, and asks
 // for it to be activated: mapping it, as Qt does, is not enough for matchbox,
 // which Qt does not even see minimising it.
+// What the window manager says of the window: the states it holds
+// (_NET_WM_STATE) and whether it is shown or minimised (WM_STATE).
+struct WindowManagerView {
+    std::vector<std::uint32_t> held;
+    std::vector<std::uint32_t> mapping;
+
+    bool holds(xcb_atom_t state) const
+    {
+        return state != XCB_ATOM_NONE && std::find(held.begin(), held.end(), state) != held.end();
+    }
+    bool isIn(std::uint32_t mappingState) const { return !mapping.empty() && mapping.front() == mappingState; }
+};
+
+WindowManagerView viewOf(xcb_connection_t* connection, xcb_window_t id, const x11::Atoms& atoms)
+{
+    const auto stateCookie = x11::askProperty32(connection, id, atoms.wmState, XCB_ATOM_ATOM);
+    const auto mappingCookie = x11::askProperty32(connection, id, atoms.icccmWmState, atoms.icccmWmState);
+    auto held = x11::values32(connection, stateCookie, XCB_ATOM_ATOM);
+    return {std::move(held), x11::values32(connection, mappingCookie, atoms.icccmWmState)};
+}
+
 void showAgainWhereMinimised(QWidget& window)
 {
     xcb_connection_t* connection = x11::qtConnection();
@@ -39,12 +62,8 @@ void showAgainWhereMinimised(QWidget& window)
         return;
     const auto id = static_cast<xcb_window_t>(window.internalWinId());
     const x11::Atoms& atoms = x11::atoms(connection);
-    const auto stateCookie = x11::askProperty32(connection, id, atoms.wmState, XCB_ATOM_ATOM);
-    const auto mappingCookie = x11::askProperty32(connection, id, atoms.icccmWmState, atoms.icccmWmState);
-    const auto held = x11::values32(connection, stateCookie, XCB_ATOM_ATOM);
-    const auto mapping = x11::values32(connection, mappingCookie, atoms.icccmWmState);
-    if (mapping.empty() || mapping.front() != iconicState
-        || std::find(held.begin(), held.end(), atoms.wmStateShaded) != held.end())
+    const auto view = viewOf(connection, id, atoms);
+    if (!view.isIn(iconicState) || view.holds(atoms.wmStateShaded))
         return;
     xcb_map_window(connection, id);
     if (atoms.activeWindow != XCB_ATOM_NONE)
@@ -61,26 +80,20 @@ bool leaveX11WindowManagerStates(QWidget& window)
         return false;
     const auto id = static_cast<xcb_window_t>(window.internalWinId());
     const x11::Atoms& atoms = x11::atoms(connection);
-    const auto stateCookie = x11::askProperty32(connection, id, atoms.wmState, XCB_ATOM_ATOM);
-    const auto mappingCookie = x11::askProperty32(connection, id, atoms.icccmWmState, atoms.icccmWmState);
-    const auto held = x11::values32(connection, stateCookie, XCB_ATOM_ATOM);
-    const auto mapping = x11::values32(connection, mappingCookie, atoms.icccmWmState);
-    const auto holds = [&held](xcb_atom_t state) {
-        return state != XCB_ATOM_NONE && std::find(held.begin(), held.end(), state) != held.end();
-    };
+    const auto view = viewOf(connection, id, atoms);
     // A shaded window is unmapped as well (metacity), and may be told so
     // before its shaded state: whether it is minimised is asked again a moment
     // later.
-    if (!mapping.empty() && mapping.front() == iconicState && !holds(atoms.wmStateShaded))
+    if (view.isIn(iconicState) && !view.holds(atoms.wmStateShaded))
         QTimer::singleShot(minimisedOrShaded, &window, [&window] { showAgainWhereMinimised(window); });
     // A window shown again after being minimised may still be called hidden
     // by a window manager that does not clear the state itself.
-    if (holds(atoms.wmStateHidden) && !mapping.empty() && mapping.front() == normalState)
+    if (view.holds(atoms.wmStateHidden) && view.isIn(normalState))
         x11::sendToWindowManager(
             connection, id, atoms.wmState, {removeState, atoms.wmStateHidden, 0, fromApplication, 0});
     bool left = false;
     for (const xcb_atom_t state : {atoms.wmStateFullscreen, atoms.wmStateShaded}) {
-        if (!holds(state))
+        if (!view.holds(state))
             continue;
         x11::sendToWindowManager(connection, id, atoms.wmState, {removeState, state, 0, fromApplication, 0});
         left = true;
@@ -89,7 +102,7 @@ bool leaveX11WindowManagerStates(QWidget& window)
     std::array<xcb_atom_t, 2> axes{};
     std::size_t count = 0;
     for (const xcb_atom_t state : {atoms.wmStateMaximizedVert, atoms.wmStateMaximizedHorz}) {
-        if (holds(state))
+        if (view.holds(state))
             axes[count++] = state;
     }
     if (count > 0) {
