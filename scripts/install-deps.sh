@@ -37,7 +37,7 @@ test_packages=(
     clang libclang-rt-dev
     man-db
     strace fluxbox icewm xfwm4 twm wmctrl x11-xserver-utils dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
-    mutter xwayland metacity kwin-x11 kwin-style-breeze jwm xmonad i3-wm matchbox-window-manager
+    mutter xwayland metacity kwin-x11 kwin-style-breeze jwm xmonad i3-wm herbstluftwm matchbox-window-manager
     weston sway qt6-wayland
     metacity kwin-x11 kwin-style-breeze awesome
 )

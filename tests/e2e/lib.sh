@@ -91,8 +91,18 @@ start_window_manager() {
             echo 'font pango:DejaVu Sans 8' >"$home/config"
             (cd "$home" && HOME=$home exec i3 -c "$home/config") >/dev/null 2>"$log" &
             ;;
-        # Without its autostart, which would start a panel.
-        herbstluftwm) (cd "$home" && HOME=$home exec herbstluftwm --autostart /dev/null) >/dev/null 2>"$log" & ;;
+        # With the settings it comes with, as a new user has them (a window
+        # of fixed size floats). A script it runs once it has taken over makes
+        # them, so it counts as started only once the panel that script starts
+        # last, here one that only says so, has run. (Given --autostart
+        # /dev/null, it runs that script all the same.)
+        herbstluftwm)
+            mkdir -p "$home/.config/herbstluftwm"
+            printf '#!/bin/sh\ntouch "%s"\n' "$home/settings-made" >"$home/.config/herbstluftwm/panel.sh"
+            chmod +x "$home/.config/herbstluftwm/panel.sh"
+            (cd "$home" && HOME=$home exec herbstluftwm --autostart /etc/xdg/herbstluftwm/autostart) \
+                >/dev/null 2>"$log" &
+            ;;
         jwm | awesome | xmonad | matchbox-window-manager) (cd "$home" && HOME=$home exec "$1") >/dev/null 2>"$log" & ;;
         openbox) openbox --sm-disable ${2:+--config-file "$2"} >/dev/null 2>&1 & ;;
         # A style that sets no wallpaper, which would start a helper.
@@ -122,10 +132,19 @@ start_window_manager() {
     case $1 in
         twm) window_manager_ready _MIT_PRIORITY_COLORS = ;;
         xmonad) sleep 1 ;;
+        herbstluftwm) window_manager_ready && settings_made "$home/settings-made" ;;
         *) window_manager_ready ;;
     esac || { echo "$1 did not start" >&2; cat "$log" >&2; exit 1; }
     # icewm's task bar takes its share of the screen a moment later.
     [ "$1" != icewm ] || taskbar_ready || { echo "icewm's task bar did not appear" >&2; exit 1; }
+}
+
+# True once the file a window manager's settings end with exists, false after
+# ten seconds.
+settings_made() {
+    local _
+    for _ in $(seq 100); do [ -e "$1" ] && return 0; sleep 0.1; done
+    return 1
 }
 
 # True once the work area on the root window leaves room for a task bar, false
