@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The window's state under the window managers of the big desktops and those
 # that keep a state themselves: GNOME's (mutter), GNOME Flashback's
-# (metacity), KDE's (kwin_x11), jwm, xmonad and matchbox. Each case is one request to
-# one window manager ("shown" is the window as it first appears); after it the
-# window must be in its normal state, kept out of the taskbar, with each state
-# atom named once and nothing stale, at its place and in its frame; GNOME on
-# Wayland ("mutter-wayland", headless) runs it through its XWayland. Tiled by
-# the user (i3, xmonad), the window gets more room than its size, all of which
-# must show the form's ground.
+# (metacity), KDE's (kwin_x11), jwm, xmonad, herbstluftwm and matchbox. Each
+# case is one request to one window manager ("shown" is the window as it first
+# appears); after it the window must be in its normal state, kept out of the
+# taskbar, with each state atom named once and nothing stale, at its place and
+# in its frame; GNOME on Wayland ("mutter-wayland", headless) runs it through
+# its XWayland. Tiled by the user (i3, xmonad), the window gets more room than
+# its size, all of which must show the form's ground.
 # (window-managers-e2e.sh asks icewm, fluxbox, xfwm4 and twm everything.)
 # Starts its own X servers. Usage: window-manager-states-e2e.sh PROGRAM
 set -euo pipefail
@@ -43,6 +43,9 @@ cases=(
     "xmonad: resized"
     "xmonad: tiled"
     "i3: tiled"
+    "herbstluftwm: shown"
+    "herbstluftwm: resized"
+    "herbstluftwm: resized"
     "matchbox-window-manager: resized"
     "matchbox-window-manager: minimised"
 )

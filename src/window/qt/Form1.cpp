@@ -234,11 +234,18 @@ bool Form1::nativeEvent(const QByteArray& eventType, void* message, qintptr* res
     // A window manager that tells the size of its frame only as it takes the
     // window in (kwin_x11, awesome, fluxbox 1.3.5): the whole window is placed
     // in the middle again at once.
-    if (placedWithoutFrame_) {
-        if (const std::optional<QMargins> frame = frameExtentsTold(eventType, message, *this)) {
+    if (const std::optional<QMargins> frame = frameExtentsTold(eventType, message, *this)) {
+        if (placedWithoutFrame_) {
             placedWithoutFrame_ = false;
             placeInTheMiddle(*frame);
         }
+        // A window manager that keeps the size it was asked for in its frame
+        // and the window, held to its fixed size, in the middle of it
+        // (herbstluftwm) tells only of the new frame: asked for the window's
+        // own size, it gives back the frame and the place it had.
+        if (frameTold_ && *frameTold_ != *frame)
+            resizeX11Window(*this, minimumSize());
+        frameTold_ = frame;
     }
     return QWidget::nativeEvent(eventType, message, result);
 }

@@ -4,7 +4,10 @@
 #include "window/qt/ActivationRule.h"
 #include "window/qt/CursorHeldAtMapping.h"
 
+#include <QMargins>
 #include <QWidget>
+
+#include <optional>
 
 class QLineEdit;
 class QWindow;
@@ -49,6 +52,8 @@ private:
     // Placed as if it had no frame: the window manager did not tell its size
     // before mapping.
     bool placedWithoutFrame_ = false;
+    // The frame the window manager last told it draws, once it has told one.
+    std::optional<QMargins> frameTold_;
     QLineEdit* text1_ = nullptr;
     QLineEdit* text2_ = nullptr;
 };
