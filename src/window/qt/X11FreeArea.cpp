@@ -7,43 +7,20 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 namespace velquarin {
-namespace {
-
-// Asked for only where they exist: an atom nobody made names no property.
-std::array<xcb_atom_t, 3> existingAtoms(xcb_connection_t* connection)
-{
-    constexpr std::array<std::string_view, 3> names{"_NET_WORKAREA", "_NET_WM_STRUT_PARTIAL", "_NET_WM_STRUT"};
-    std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
-    for (std::size_t i = 0; i < names.size(); ++i)
-        cookies[i] = xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(names[i].size()), names[i].data());
-    std::array<xcb_atom_t, names.size()> atoms{};
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const x11::ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[i], nullptr));
-        atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    }
-    return atoms;
-}
-
-} // namespace
 
 std::optional<QRect> freeAreaLeftByDocks(const QScreen& screen)
 {
     xcb_connection_t* connection = x11::qtConnection();
     if (connection == nullptr)
         return std::nullopt;
-    const auto [workArea, strutPartial, strut] = existingAtoms(connection);
-    if (strutPartial == XCB_ATOM_NONE && strut == XCB_ATOM_NONE)
-        return std::nullopt;
+    const x11::Atoms& atoms = x11::atoms(connection);
     const xcb_window_t root = x11::rootWindow(connection);
-    if (workArea != XCB_ATOM_NONE) {
-        const auto cookie = x11::askProperty32(connection, root, workArea, XCB_ATOM_CARDINAL);
-        if (!x11::values32(connection, cookie, XCB_ATOM_CARDINAL).empty())
-            return std::nullopt;
-    }
+    const auto workArea = x11::askProperty32(connection, root, atoms.workArea, XCB_ATOM_CARDINAL);
+    if (!x11::values32(connection, workArea, XCB_ATOM_CARDINAL).empty())
+        return std::nullopt;
     const x11::ReplyPtr<xcb_query_tree_reply_t> tree(
         xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr));
     if (!tree)
@@ -53,10 +30,8 @@ std::optional<QRect> freeAreaLeftByDocks(const QScreen& screen)
     // A dock that sets both properties reserves the same edges by each.
     std::vector<xcb_get_property_cookie_t> cookies;
     for (int i = 0; i < count; ++i) {
-        for (const xcb_atom_t property : {strutPartial, strut}) {
-            if (property != XCB_ATOM_NONE)
-                cookies.push_back(x11::askProperty32(connection, children[i], property, XCB_ATOM_CARDINAL));
-        }
+        for (const xcb_atom_t property : {atoms.wmStrutPartial, atoms.wmStrut})
+            cookies.push_back(x11::askProperty32(connection, children[i], property, XCB_ATOM_CARDINAL));
     }
     // Left, right, top and bottom, reserved from the edges of the root window,
     // in device pixels.

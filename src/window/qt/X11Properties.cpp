@@ -25,10 +25,10 @@ xcb_window_t rootWindow(xcb_connection_t* connection)
 namespace {
 
 // In the order of the members of Atoms.
-constexpr std::array<std::string_view, 14> atomNames{"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
+constexpr std::array<std::string_view, 17> atomNames{"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
     "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_SHADED",
     "_NET_WM_STATE_HIDDEN", "_NET_WM_ICON", "_MOTIF_WM_HINTS", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
-    "_NET_FRAME_EXTENTS", "WM_STATE", "_NET_ACTIVE_WINDOW"};
+    "_NET_FRAME_EXTENTS", "WM_STATE", "_NET_ACTIVE_WINDOW", "_NET_WORKAREA", "_NET_WM_STRUT_PARTIAL", "_NET_WM_STRUT"};
 
 static_assert(sizeof(Atoms) == atomNames.size() * sizeof(xcb_atom_t), "one name for each member of Atoms");
 
@@ -72,7 +72,7 @@ const Atoms& atoms(xcb_connection_t* connection)
         values[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
     cache.atoms = {values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7], values[8],
-        values[9], values[10], values[11], values[12], values[13]};
+        values[9], values[10], values[11], values[12], values[13], values[14], values[15], values[16]};
     cache.answered = true;
     return cache.atoms;
 }

@@ -41,6 +41,9 @@ struct Atoms {
     xcb_atom_t frameExtents;
     xcb_atom_t icccmWmState;
     xcb_atom_t activeWindow;
+    xcb_atom_t workArea;
+    xcb_atom_t wmStrutPartial;
+    xcb_atom_t wmStrut;
 };
 void requestAtoms(xcb_connection_t* connection);
 const Atoms& atoms(xcb_connection_t* connection);
