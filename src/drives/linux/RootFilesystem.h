@@ -28,14 +28,9 @@ struct MountDescription {
     std::string source;
 };
 
-// The mount with this identity as a process outside the chroot lists it: a
-// chroot's own table leaves out every mount outside its root, the one that
-// holds the root among them. Mount IDs are the system's, so a line with the
-// same ID and device in any process's table (<proc>/PID/mountinfo) is that
-// mount. Asks this process's ancestors, nearest first (the one that ran
-// chroot is outside it), then the first process. Nothing where no table that
-// can be read has such a line (they are in another mount namespace, or
-// hidden from this user).
+// The mount as a process outside the chroot lists it, since the chroot's own
+// table leaves it out: the ancestors' tables, nearest first, then PID 1's.
+// Mount IDs are the system's, so a line with its ID and device is that mount.
 std::optional<MountDescription> mountSeenFromOutside(const std::filesystem::path& proc, MountIdentity mount);
 
 } // namespace velquarin

@@ -181,12 +181,8 @@ bool Form1::event(QEvent* event)
         // window manager draws depends on the hints. The first showing runs
         // the handler, so the window appears with the serial numbers.
         applyX11WindowHints(*this);
-        // The size that window managers add resize steps to, given once the
-        // native window exists. Where Qt scales by a fraction it asks for
-        // steps of whole device pixels (1.5 rounded up to 2 at 144 dpi) from
-        // a base of its own, and window managers that keep to the steps make
-        // an odd width a column wider (metacity, left unpainted) or narrower
-        // (kwin_x11); counted from the window's own size, no step is needed.
+        // Resize steps counted from the window's own size: at 144 dpi Qt asks
+        // for steps of 2 px, and metacity and kwin_x11 would round 615 px.
         setBaseSize(minimumSize());
         if (activation_.recordShowing()) {
             setX11WindowGround(*this, toQColor(form1::background));

@@ -4,17 +4,9 @@
 
 namespace velquarin {
 
-// Ends a start that stalls before the window is shown: a display that
-// accepts the connection and never answers (a stopped X server, a listener
-// that writes nothing), or Qt waiting for a thread it could not start (too
-// little address space). Once armed, it ends the process after a bound with
-// the program's one line (ProgramEnd.h) and status 1, unless the window was
-// shown first, after which nothing of it can end the process.
-//
-// The bound is a SIGALRM timer, so that it needs no thread (the stall may be
-// that none can be started) and no timer on the GUI thread; its handler only
-// writes a line made beforehand and ends the process. One start watchdog at a
-// time: the signal's handler is the process's own.
+// Ends a start that stalls before the window is shown (a display that never
+// answers, a thread Qt could not start) with the one line and status 1.
+// SIGALRM, since the stall may be that no thread can start; one at a time.
 class StartWatchdog {
 public:
     static constexpr unsigned boundSeconds = 10;

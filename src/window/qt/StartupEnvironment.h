@@ -24,10 +24,8 @@ void preferXWaylandOnWayland();
 // StartWatchdog.
 std::optional<std::string> missingDisplayReason();
 
-// The display Qt is to show the window on, as a start that stalls names it:
-// "the X display :0", "the Wayland display wayland-0", or for another of Qt's
-// platforms "the display of Qt's platform offscreen". Control characters in
-// the name are shown as '?', so that it stays on its line.
+// The display Qt is to show the window on, as "the X display :0" names it,
+// with control characters as '?' so that the one line stays one.
 std::string displayInUse();
 
 // libdbus starts a session bus of its own (dbus-launch, which writes under
@@ -36,10 +34,8 @@ std::string displayInUse();
 // so, it is told that there is none. An existing bus is left to be used.
 void keepSessionBusFromBeingStarted();
 
-// Qt 6.5 and later ask the desktop portal at start-up what its screenshot
-// interface offers (org.freedesktop.portal.Desktop, for colour picking); on a
-// session bus where no portal runs, that call makes the bus start one. The
-// program uses no portal, so Qt is told not to ask (QT_NO_XDG_DESKTOP_PORTAL).
+// Qt 6.8 asks the desktop portal at start-up, which makes the session bus
+// start one where none runs; the program uses no portal.
 void keepDesktopPortalFromBeingStarted();
 
 // While alive, the QApplication is being made (create it while one lives):
@@ -57,11 +53,9 @@ void keepDesktopPortalFromBeingStarted();
 //   not installed, the program prints one line instead (ProgramEnd.h), with
 //   the first warning Qt gave and the first line the library wrote, and ends
 //   with status 1.
-// Once applicationMade() is called, the environment and standard error are as
-// before (what was written to it meanwhile is written out), while Qt's
-// messages are still held back until the object goes: kept alive until the
-// window is shown, a start that stalls before then (StartWatchdog.h) ends
-// with its one line alone.
+// Gives the environment and standard error back once the application is
+// made; Qt's messages stay held until the object goes, at the window's
+// showing, so that a stall before then ends with its one line alone.
 class ApplicationStart {
 public:
     ApplicationStart();

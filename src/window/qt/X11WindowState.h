@@ -27,11 +27,8 @@ bool leaveX11WindowManagerStates(QWidget& window);
 // back meanwhile. False on other platforms.
 bool hasX11WindowSize(const QWidget& window, QSize size);
 
-// Asks the X server for the window at the given size (in device-independent
-// pixels), leaving its place as it is: Qt's own resize names the place too,
-// which a window manager that draws a border outside the window (xmonad) or
-// places it in a frame of its own takes as a move. False, and nothing done, on
-// other platforms.
+// Asks for the window at the given size without naming its place, which
+// Qt's resize does and xmonad takes as a move. False on other platforms.
 bool resizeX11Window(QWidget& window, QSize size);
 
 // True when an event from QWidget::nativeEvent says that the window manager
