@@ -3,7 +3,7 @@
 #include "MountTableGenerator.h"
 
 #include "drives/DriveSerialLookup.h"
-#include "drives/DriveServiceError.h"
+#include "platform/SystemFailure.h"
 
 #include <iostream>
 
@@ -20,7 +20,7 @@ int main(int argc, char** argv)
         const auto serials = velquarin::DriveSerialLookup(velquarin::linuxDriveServiceFactory(system.roots()))();
         std::cout << "C=" << velquarin::serialText(serials.c) << " D=" << velquarin::serialText(serials.d) << "\n";
         return 0;
-    } catch (const velquarin::DriveServiceError& error) {
+    } catch (const velquarin::SystemFailure& error) {
         std::cerr << error.what() << "\n";
         return 1;
     }

@@ -29,7 +29,7 @@ target_compile_options(velquarin_build_flags INTERFACE -fno-threadsafe-statics)
 # velquarin_windows_program(TARGET DESCRIPTION): the program TARGET.exe gets
 # its version record, with DESCRIPTION as its FileDescription. It loads on
 # Windows XP SP3 and later: the header says 5.1, and the imports are what XP
-# has (tests/windows/check-pe-image.sh); src/windows stands in for what the
+# has (tests/windows/check-pe-image.sh); src/platform/win32 stands in for what the
 # compiler's runtime would import from later ones. Its header asks, as MSVC's
 # defaults do, for a randomised base address (the relocations stay in), no
 # code run from data, and no remapping of its registry and files on a

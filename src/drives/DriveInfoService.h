@@ -9,7 +9,7 @@
 // Windows scripting runtime's FileSystemObject members. Every object handed out
 // is a handle owned by a unique_ptr: destroying it releases the handle, on the
 // normal path and when an exception unwinds alike. Every operation either
-// succeeds or throws DriveServiceError. None returns a null handle, but for
+// succeeds or throws SystemFailure. None returns a null handle, but for
 // DriveCollection::next(), whose nullptr says that the walk is over.
 
 namespace velquarin {
@@ -50,7 +50,7 @@ public:
     virtual std::unique_ptr<Drive> GetDrive(const std::string& letter) = 0;
 };
 
-// Creates a new service object, or throws DriveServiceError when it cannot.
+// Creates a new service object, or throws SystemFailure when it cannot.
 using DriveInfoServiceFactory = std::function<std::unique_ptr<DriveInfoService>()>;
 
 } // namespace velquarin

@@ -8,7 +8,7 @@ namespace velquarin {
 // Finds the serial numbers of the fixed drives "C" and "D". Each call creates a
 // service object of its own, walks every drive the service reports and releases
 // every handle before it returns. A failure of the service reaches the caller as
-// DriveServiceError, with no partial result.
+// SystemFailure, with no partial result.
 class DriveSerialLookup {
 public:
     explicit DriveSerialLookup(DriveInfoServiceFactory createService);

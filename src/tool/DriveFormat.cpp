@@ -41,7 +41,7 @@ std::string serialCell(const DriveRow& row)
     return row.serialError ? terminalText(failureText(*row.serialError)) : serialText(row.serial);
 }
 
-std::string errorJson(const std::optional<DriveServiceError>& error)
+std::string errorJson(const std::optional<SystemFailure>& error)
 {
     if (!error)
         return "null";
@@ -52,7 +52,7 @@ std::string errorJson(const std::optional<DriveServiceError>& error)
 
 } // namespace
 
-std::string failureText(const DriveServiceError& error)
+std::string failureText(const SystemFailure& error)
 {
     const std::string text = error.what();
     return error.subject().empty() ? text : text + ": " + error.subject();

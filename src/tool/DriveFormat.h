@@ -15,7 +15,7 @@ std::string_view driveKindName(std::int32_t kind);
 
 // A failure as the tool prints it: the window's text, "Error N: description",
 // and the file it concerns, if any ("...: /proc/self/mountinfo").
-std::string failureText(const DriveServiceError& error);
+std::string failureText(const SystemFailure& error);
 
 // The drives as a table for people: a heading line, then one line per drive,
 // columns aligned, a serial number that was not asked for left blank and one

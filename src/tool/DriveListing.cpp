@@ -17,7 +17,7 @@ std::vector<DriveRow> listDrives(DriveInfoService& service, const ListingRequest
         if (request.allSerials || row.kind == FixedDrive) {
             try {
                 row.serial = drive->SerialNumber();
-            } catch (const DriveServiceError& error) {
+            } catch (const SystemFailure& error) {
                 row.serialError = error;
             }
         }

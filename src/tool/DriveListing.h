@@ -1,8 +1,8 @@
 #pragma once
 
 #include "drives/DriveInfoService.h"
-#include "drives/DriveServiceError.h"
 #include "drives/SerialValue.h"
+#include "platform/SystemFailure.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,7 +17,7 @@ struct DriveRow {
     std::string letter;
     std::int32_t kind = UnknownDrive;
     SerialValue serial;
-    std::optional<DriveServiceError> serialError;
+    std::optional<SystemFailure> serialError;
     // One value per column of the platform's DriveDetails; empty where the
     // drive has none (no serial number read, so none came from anywhere).
     std::vector<std::optional<std::string>> details;

@@ -1,6 +1,6 @@
 #include "tool/DrivesTool.h"
 
-#include "drives/NumberedFailure.h"
+#include "platform/SystemFailure.h"
 #include "tool/DriveFormat.h"
 #include "tool/ToolArguments.h"
 

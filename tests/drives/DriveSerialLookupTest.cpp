@@ -1,7 +1,7 @@
 #include "FakeDriveService.h"
 
 #include "drives/DriveSerialLookup.h"
-#include "drives/DriveServiceError.h"
+#include "platform/SystemFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +93,7 @@ TEST(DriveSerialLookup, AFailureAtAnyCallReleasesEveryHandleAndGivesNoPair)
         try {
             const SerialPair serials = DriveSerialLookup(system.factory())();
             ADD_FAILURE() << "lookup gave a pair: " << serials.c.value_or(-1) << ", " << serials.d.value_or(-1);
-        } catch (const DriveServiceError& error) {
+        } catch (const SystemFailure& error) {
             EXPECT_EQ(error.number(), 1000 + static_cast<std::int64_t>(failing));
             EXPECT_EQ(error.description(), "injected at " + clean.calls()[failing]);
         }

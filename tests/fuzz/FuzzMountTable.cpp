@@ -20,10 +20,10 @@
 #include "FixtureTree.h"
 
 #include "drives/DriveSerialLookup.h"
-#include "drives/DriveServiceError.h"
 #include "drives/linux/DriveKindRules.h"
 #include "drives/linux/LinuxVolumeTable.h"
 #include "drives/linux/MountTable.h"
+#include "platform/SystemFailure.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -276,7 +276,7 @@ void checkLookup(const LinuxSystemRoots& roots, const std::vector<LinuxVolume>& 
         const auto serials = DriveSerialLookup(linuxDriveServiceFactory(roots))();
         check(serials.c.has_value() == fixed("C"));
         check(serials.d.has_value() == fixed("D"));
-    } catch (const DriveServiceError& error) {
+    } catch (const SystemFailure& error) {
         check(fixed("C") || fixed("D"));
         check(error.number() == EREMOTE || error.number() == ENODEV || error.number() == ENODATA);
     }

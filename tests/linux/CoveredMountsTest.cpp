@@ -1,7 +1,7 @@
 #include "FixtureTree.h"
 
-#include "drives/DriveServiceError.h"
 #include "drives/linux/LinuxVolumeTable.h"
+#include "platform/SystemFailure.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -212,7 +212,7 @@ TEST_P(FilesystemIdPath, NeverCrossesAFuseOrNetworkMount)
     try {
         d->SerialNumber();
         ADD_FAILURE() << "statfs went through " << GetParam().parentType;
-    } catch (const DriveServiceError& error) {
+    } catch (const SystemFailure& error) {
         EXPECT_EQ(error.number(), EREMOTE);
         EXPECT_EQ(error.description(), "Object is remote");
     }

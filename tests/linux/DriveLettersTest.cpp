@@ -1,9 +1,9 @@
 #include "FixtureTree.h"
 
-#include "drives/DriveServiceError.h"
 #include "drives/linux/LinuxDriveService.h"
 #include "drives/linux/LinuxVolumeTable.h"
 #include "drives/linux/VolumeSerialReader.h"
+#include "platform/SystemFailure.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -162,7 +162,7 @@ TEST(DriveLetters, VolumesPastZAreNotListed)
         EXPECT_EQ(listing[index].second, 2);
     }
     LinuxDriveService service(tree.roots());
-    EXPECT_THROW(service.GetDrive("["), DriveServiceError);
+    EXPECT_THROW(service.GetDrive("["), SystemFailure);
 }
 
 struct RootCase {

@@ -1,7 +1,7 @@
 #include "FixtureTree.h"
 
-#include "drives/DriveServiceError.h"
 #include "drives/linux/LinuxDriveService.h"
+#include "platform/SystemFailure.h"
 
 #include <csignal>
 #include <fstream>
@@ -31,7 +31,7 @@ std::string answerWithin(int seconds, const std::function<std::string()>& ask)
         std::string answer;
         try {
             answer = ask();
-        } catch (const DriveServiceError& error) {
+        } catch (const SystemFailure& error) {
             answer = "Error " + error.numberText();
         }
         const auto written = write(channel[1], answer.data(), answer.size());

@@ -1,8 +1,8 @@
 #include "FixtureTree.h"
 
 #include "drives/DriveSerialLookup.h"
-#include "drives/DriveServiceError.h"
 #include "drives/linux/LinuxDriveService.h"
+#include "platform/SystemFailure.h"
 
 #include <array>
 #include <cerrno>
@@ -24,7 +24,7 @@ void expectServiceError(const std::function<void()>& call, int number, const std
     try {
         call();
         ADD_FAILURE() << "no failure, expected error " << number;
-    } catch (const DriveServiceError& error) {
+    } catch (const SystemFailure& error) {
         EXPECT_EQ(error.number(), number);
         EXPECT_EQ(error.numberText(), std::to_string(number));
         EXPECT_EQ(error.description(), description);

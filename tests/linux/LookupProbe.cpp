@@ -2,8 +2,8 @@
 // "C=<text> D=<text>", or the error as "Error <number>: <description>" with exit
 // status 1.
 #include "drives/DriveSerialLookup.h"
-#include "drives/DriveServiceError.h"
 #include "drives/linux/LinuxDriveService.h"
+#include "platform/SystemFailure.h"
 
 #include <iostream>
 
@@ -14,7 +14,7 @@ int main()
         const auto serials = DriveSerialLookup(linuxDriveServiceFactory())();
         std::cout << "C=" << serialText(serials.c) << " D=" << serialText(serials.d) << "\n";
         return 0;
-    } catch (const DriveServiceError& error) {
+    } catch (const SystemFailure& error) {
         std::cout << "Error " << error.numberText() << ": " << error.description() << "\n";
         return 1;
     }

@@ -1,9 +1,9 @@
 #include "FixtureTree.h"
 
-#include "drives/DriveServiceError.h"
 #include "drives/linux/LinuxDriveService.h"
 #include "drives/linux/LinuxVolumeTable.h"
 #include "drives/linux/VolumeSerialReader.h"
+#include "platform/SystemFailure.h"
 
 #include <cerrno>
 #include <climits>
@@ -198,7 +198,7 @@ TEST(VolumeSerial, StatfsFailureIsAServiceFailure)
     try {
         drive->SerialNumber();
         FAIL() << "statfs of a missing mount point succeeded";
-    } catch (const DriveServiceError& error) {
+    } catch (const SystemFailure& error) {
         EXPECT_EQ(error.number(), ENOENT);
         EXPECT_EQ(error.numberText(), "2");
         EXPECT_EQ(error.description(), "No such file or directory");
@@ -211,7 +211,7 @@ std::string failureOfD(const FixtureTree& tree)
     LinuxDriveService service(tree.roots());
     try {
         return "no failure: " + std::to_string(service.GetDrive("D")->SerialNumber());
-    } catch (const DriveServiceError& error) {
+    } catch (const SystemFailure& error) {
         return std::string(error.what()) + ": " + error.subject();
     }
 }

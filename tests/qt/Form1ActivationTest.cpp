@@ -2,7 +2,7 @@
 #include "WindowTestSupport.h"
 
 #include "drives/DriveSerialLookup.h"
-#include "drives/DriveServiceError.h"
+#include "platform/SystemFailure.h"
 #include "window/qt/Form1.h"
 
 #include <QAction>
@@ -179,10 +179,9 @@ TEST_P(Form1Failure, KeepsTheFieldsAndIsReportedOnceWithNumberAndDescription)
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, Form1Failure,
-    testing::Values(
-        FailureCase{"DriveService",
-            std::make_exception_ptr(DriveServiceError(ENOENT, std::to_string(ENOENT), std::strerror(ENOENT))),
-            "Error 2: No such file or directory"},
+    testing::Values(FailureCase{"DriveService",
+                        std::make_exception_ptr(SystemFailure(ENOENT, std::to_string(ENOENT), std::strerror(ENOENT))),
+                        "Error 2: No such file or directory"},
         FailureCase{"OutOfMemory", std::make_exception_ptr(std::bad_alloc()), "Error 12: Cannot allocate memory"},
         FailureCase{"SystemError",
             std::make_exception_ptr(std::system_error(EACCES, std::generic_category(), "opening")),

@@ -1,7 +1,7 @@
 #include "FakeDriveService.h"
 
 #include "drives/DriveSerialLookup.h"
-#include "drives/DriveServiceError.h"
+#include "platform/SystemFailure.h"
 #include "window/qt/Velquarin.h"
 
 #include <QAbstractButton>
@@ -75,7 +75,7 @@ TEST(Velquarin, FailureShowsOneMessageBoxOverTheWindowAndEndsWithNonZeroStatus)
     int lookups = 0;
     const auto failingLookup = [&lookups]() -> SerialPair {
         ++lookups;
-        throw DriveServiceError(EACCES, std::to_string(EACCES), std::strerror(EACCES));
+        throw SystemFailure(EACCES, std::to_string(EACCES), std::strerror(EACCES));
     };
     std::set<QMessageBox*> boxes;
     QString message;

@@ -1,6 +1,6 @@
 #include "FakeDriveService.h"
 
-#include "drives/DriveServiceError.h"
+#include "platform/SystemFailure.h"
 
 #include <algorithm>
 #include <memory>
@@ -100,7 +100,7 @@ public:
         const auto found
             = std::find_if(walked, drives.rend(), [&](const FakeDriveEntry& entry) { return entry.letter == letter; });
         if (found == drives.rend())
-            throw DriveServiceError(68, "68", "Device unavailable");
+            throw SystemFailure(68, "68", "Device unavailable");
         return std::make_unique<FakeDrive>(system_, letter + ":", *found);
     }
 };
@@ -127,7 +127,7 @@ void FakeDriveSystem::call(const std::string& what)
     calls_.push_back(what);
     events_.push_back(what);
     if (failAt_ == index)
-        throw DriveServiceError(1000 + static_cast<std::int64_t>(index), "failure", "injected at " + what);
+        throw SystemFailure(1000 + static_cast<std::int64_t>(index), "failure", "injected at " + what);
 }
 
 void FakeDriveSystem::acquired(const std::string&)

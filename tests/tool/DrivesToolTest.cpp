@@ -2,8 +2,7 @@
 #include "JsonCheck.h"
 
 #include "drives/DriveSerialLookup.h"
-#include "drives/DriveServiceError.h"
-#include "drives/NumberedFailure.h"
+#include "platform/SystemFailure.h"
 #include "tool/DrivesTool.h"
 #include "tool/ToolArguments.h"
 
@@ -264,9 +263,8 @@ TEST(DrivesTool, ADriveWhoseSerialFailsShowsItsErrorAndTheOthersAreListed)
 TEST(DrivesTool, AFailureNamesItsFile)
 {
     FakeDriveSystem system(everyKind());
-    const ToolServiceFactory failing = [&]() -> ToolService {
-        throw DriveServiceError(2, "2", "No such file or directory", "/proc/self/mountinfo");
-    };
+    const ToolServiceFactory failing
+        = [&]() -> ToolService { throw SystemFailure(2, "2", "No such file or directory", "/proc/self/mountinfo"); };
     const auto run = runDrivesTool(std::vector<std::string>{}, failing);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "Error 2: No such file or directory: /proc/self/mountinfo\n");
@@ -300,9 +298,9 @@ TEST_P(ToolFailure, IsToldInTheWindowsWords)
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, ToolFailure,
-    ::testing::Values(ProgramFailure{"DriveService",
-                          std::make_exception_ptr(DriveServiceError(ENOENT, "2", "No such file or directory")),
-                          "Error 2: No such file or directory"},
+    ::testing::Values(
+        ProgramFailure{"DriveService", std::make_exception_ptr(SystemFailure(ENOENT, "2", "No such file or directory")),
+            "Error 2: No such file or directory"},
         ProgramFailure{"OutOfMemory", std::make_exception_ptr(std::bad_alloc()), "Error 12: Cannot allocate memory"},
         ProgramFailure{"SystemError",
             std::make_exception_ptr(std::system_error(EACCES, std::generic_category(), "opening")),

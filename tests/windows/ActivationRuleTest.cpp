@@ -1,5 +1,5 @@
+#include "platform/win32/UniqueHandles.h"
 #include "window/win32/ActivationRule.h"
-#include "windows/UniqueHandles.h"
 
 #include <gtest/gtest.h>
 

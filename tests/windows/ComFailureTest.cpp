@@ -1,6 +1,6 @@
-#include "windows/ComFailure.h"
+#include "platform/win32/ComFailure.h"
 
-#include "drives/NumberedFailure.h"
+#include "platform/SystemFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST(ComFailure, NumberTextNamesTheRuntimeErrorOnlyForControlFacilityErrors)
 
 TEST(ComFailure, CarriesTheHresultAsUnsignedNumber)
 {
-    const DriveServiceError error = comFailure(static_cast<HRESULT>(0x800A0044));
+    const SystemFailure error = comFailure(static_cast<HRESULT>(0x800A0044));
     EXPECT_EQ(error.number(), 0x800A0044);
     EXPECT_EQ(error.numberText(), "0x800A0044 (68)");
     EXPECT_EQ(error.description(), "Device unavailable");
@@ -76,7 +76,7 @@ TEST(ComFailure, EveryFailureIsNumberedAsTheWindowAndTheToolTellIt)
     };
     const Case cases[] = {
         {"drive service error",
-            std::make_exception_ptr(DriveServiceError(0x800A0044, "0x800A0044 (68)", "Device unavailable", "C:")),
+            std::make_exception_ptr(SystemFailure(0x800A0044, "0x800A0044 (68)", "Device unavailable", "C:")),
             "Error 0x800A0044 (68): Device unavailable"},
         {"out of memory", std::make_exception_ptr(std::bad_alloc()), "Error 0x8007000E: "},
         {"other standard exception", std::make_exception_ptr(std::length_error("Serial number too long")),
@@ -87,7 +87,7 @@ TEST(ComFailure, EveryFailureIsNumberedAsTheWindowAndTheToolTellIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const DriveServiceError numbered = numberedFailure(c.failure);
+        const SystemFailure numbered = numberedFailure(c.failure);
         const std::string text = numbered.what();
         if (c.text.back() == ' ') {
             EXPECT_EQ(text.substr(0, c.text.size()), c.text);
@@ -104,21 +104,21 @@ TEST(ComFailure, ExceptionInfoGivesTheComponentsCodeAndDescription)
     {
         ExceptionInfo exception;
         exception.put()->scode = static_cast<SCODE>(0x800A0044);
-        const DriveServiceError error = exception.failure();
+        const SystemFailure error = exception.failure();
         EXPECT_EQ(error.number(), 0x800A0044);
         EXPECT_EQ(error.description(), "Device unavailable") << "no description given: our own text";
     }
     {
         ExceptionInfo exception;
         exception.put()->pfnDeferredFillIn = fillInDescription;
-        const DriveServiceError error = exception.failure();
+        const SystemFailure error = exception.failure();
         EXPECT_EQ(error.number(), 0x800A0047);
         EXPECT_EQ(error.description(), "Disco non pronto");
     }
     {
         ExceptionInfo exception;
         exception.put()->bstrDescription = SysAllocString(L"Something broke");
-        const DriveServiceError error = exception.failure();
+        const SystemFailure error = exception.failure();
         EXPECT_EQ(error.number(), static_cast<std::uint32_t>(DISP_E_EXCEPTION)) << "no scode: the Invoke result";
         EXPECT_EQ(error.description(), "Something broke");
     }

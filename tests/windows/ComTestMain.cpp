@@ -1,4 +1,4 @@
-#include "windows/ComApartment.h"
+#include "platform/win32/ComApartment.h"
 
 #include "TestArguments.h"
 

@@ -1,8 +1,8 @@
 #include "FakeAutomation.h"
 
 #include "drives/DriveSerialLookup.h"
-#include "drives/DriveServiceError.h"
-#include "drives/windows/FileSystemObjectService.h"
+#include "drives/win32/FileSystemObjectService.h"
+#include "platform/SystemFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -75,12 +75,12 @@ TEST(FakeAutomation, AnswersOfTheWrongTypeAreTypeMismatchesNotMisreads)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.member << " of " << c.drive << " as VARTYPE " << c.type);
-        std::optional<DriveServiceError> failure;
+        std::optional<SystemFailure> failure;
         {
             FakeSystem system(c.drive, c.member, variantMember(c.type));
             try {
                 system.lookup();
-            } catch (const DriveServiceError& error) {
+            } catch (const SystemFailure& error) {
                 failure = error;
             }
         }
@@ -134,12 +134,12 @@ TEST(FakeAutomation, CollectionsThatAreNoCollectionsFail)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::optional<DriveServiceError> failure;
+        std::optional<SystemFailure> failure;
         {
             FakeSystem system;
             try {
                 system.lookup(c.drives);
-            } catch (const DriveServiceError& error) {
+            } catch (const SystemFailure& error) {
                 failure = error;
             }
         }
@@ -151,12 +151,12 @@ TEST(FakeAutomation, CollectionsThatAreNoCollectionsFail)
 
 TEST(FakeAutomation, ExceptionsRaisedByTheComponentKeepItsCodeAndDescription)
 {
-    std::optional<DriveServiceError> failure;
+    std::optional<SystemFailure> failure;
     {
         FakeSystem system(L"D", L"SerialNumber", raisingMember(static_cast<HRESULT>(0x800A0047), L"Disco non pronto"));
         try {
             system.lookup();
-        } catch (const DriveServiceError& error) {
+        } catch (const SystemFailure& error) {
             failure = error;
         }
     }
@@ -168,12 +168,12 @@ TEST(FakeAutomation, ExceptionsRaisedByTheComponentKeepItsCodeAndDescription)
 
 TEST(FakeAutomation, FailedCallsWithoutExceptionGiveTheirHresult)
 {
-    std::optional<DriveServiceError> failure;
+    std::optional<SystemFailure> failure;
     {
         FakeSystem system(L"C", L"DriveLetter", failingMember(E_OUTOFMEMORY));
         try {
             system.lookup();
-        } catch (const DriveServiceError& error) {
+        } catch (const SystemFailure& error) {
             failure = error;
         }
     }

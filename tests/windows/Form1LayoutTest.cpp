@@ -1,6 +1,6 @@
 #include "WindowQueries.h"
+#include "platform/win32/ComPtr.h"
 #include "window/win32/Form1.h"
-#include "windows/ComPtr.h"
 
 #include <commctrl.h>
 #include <oleacc.h>

@@ -1,9 +1,9 @@
 #include "WindowQueries.h"
-#include "drives/DriveServiceError.h"
+#include "platform/SystemFailure.h"
+#include "platform/win32/UniqueHandles.h"
 #include "window/FailureReport.h"
 #include "window/win32/Form1.h"
 #include "window/win32/VelquarinProgram.h"
-#include "windows/UniqueHandles.h"
 
 #include <commctrl.h>
 
@@ -458,7 +458,7 @@ TEST(Form1Program, EveryFailureOfTheLookupIsShownOverTheWindowAndEndsTheProgram)
         const wchar_t* text;
     };
     const Case cases[] = {
-        {"drive service error", [] { throw DriveServiceError(0x800A0044, "0x800A0044 (68)", "Device unavailable"); },
+        {"drive service error", [] { throw SystemFailure(0x800A0044, "0x800A0044 (68)", "Device unavailable"); },
             L"Error 0x800A0044 (68): Device unavailable"},
         {"out of memory", [] { throw std::bad_alloc(); }, L"Error 0x8007000E: "},
         {"other standard exception", [] { throw std::length_error("Serial number too long"); },

@@ -1,4 +1,4 @@
-#include "windows/UniqueHandles.h"
+#include "platform/win32/UniqueHandles.h"
 
 #include <windows.h>
 

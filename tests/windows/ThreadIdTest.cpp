@@ -1,4 +1,4 @@
-#include "windows/ThreadId.h"
+#include "platform/win32/ThreadId.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "TestArguments.h"
-#include "windows/ComPtr.h"
-#include "windows/UniqueHandles.h"
-#include "windows/WideText.h"
+#include "platform/win32/ComPtr.h"
+#include "platform/win32/UniqueHandles.h"
+#include "platform/win32/WideText.h"
 
 #include <windows.h>
 #include <oleacc.h>

@@ -1,6 +1,6 @@
 #include "drives/DriveSerialLookup.h"
-#include "drives/DriveServiceError.h"
-#include "drives/windows/FileSystemObjectService.h"
+#include "drives/win32/FileSystemObjectService.h"
+#include "platform/SystemFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ TEST(WineFixedCAndD, GetDriveOfAMissingLetterFailsWithTheRuntimesErrorNumber)
     try {
         service->GetDrive("Q");
         FAIL() << "drive Q does not exist";
-    } catch (const DriveServiceError& error) {
+    } catch (const SystemFailure& error) {
         EXPECT_EQ(error.number(), 0x800A0044);
         EXPECT_EQ(error.numberText(), "0x800A0044 (68)");
         EXPECT_EQ(error.description(), "Device unavailable");
@@ -81,7 +81,7 @@ TEST(WineNoScriptingRuntime, CreatingTheServiceFailsWithTheSystemsDescription)
     try {
         fileSystemObjectLookup()();
         FAIL() << "the scripting runtime is disabled";
-    } catch (const DriveServiceError& error) {
+    } catch (const SystemFailure& error) {
         EXPECT_EQ(error.number(), 0x80070005);
         EXPECT_EQ(error.numberText(), "0x80070005");
         EXPECT_FALSE(error.description().empty());

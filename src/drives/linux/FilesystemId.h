@@ -22,7 +22,7 @@ struct MountIdentity {
 // for its mount ID (its device, where the kernel gives no mount IDs), and
 // where another mount answers (the volume was unmounted, or covered, since
 // the table was read) fails with ENODEV rather than give that mount's
-// number. Throws DriveServiceError naming the mount point.
+// number. Throws SystemFailure naming the mount point.
 std::optional<std::uint32_t> filesystemIdOf(const std::filesystem::path& mountPoint, MountIdentity mount);
 
 } // namespace velquarin

@@ -1,6 +1,6 @@
 #include "drives/linux/FilesystemProbe.h"
 
-#include "drives/linux/UniqueFd.h"
+#include "platform/linux/UniqueFd.h"
 
 #include <blkid/blkid.h>
 #include <cerrno>

@@ -1,8 +1,8 @@
 #include "drives/linux/LinuxDriveService.h"
 
 #include "drives/linux/LinuxVolumeTable.h"
-#include "drives/linux/SystemError.h"
 #include "drives/linux/VolumeSerialReader.h"
+#include "platform/linux/SystemError.h"
 
 #include <cctype>
 #include <cerrno>

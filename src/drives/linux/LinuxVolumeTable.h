@@ -42,7 +42,7 @@ struct LinuxVolume {
 class LinuxVolumeTable {
 public:
     // Reads <proc>/self/mountinfo (in a chroot other processes' too) and
-    // sysfs; throws DriveServiceError when the mount table cannot be read, or
+    // sysfs; throws SystemFailure when the mount table cannot be read, or
     // sysfs is needed and missing.
     explicit LinuxVolumeTable(const LinuxSystemRoots& roots);
 

@@ -1,6 +1,6 @@
 #include "drives/linux/MountTable.h"
 
-#include "drives/linux/SystemError.h"
+#include "platform/linux/SystemError.h"
 
 #include <cerrno>
 #include <cstdio>

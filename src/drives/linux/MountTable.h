@@ -26,7 +26,7 @@ struct MountEntry {
 // cannot parse are left out.
 class MountTable {
 public:
-    // Throws DriveServiceError when the table cannot be read, or is no regular
+    // Throws SystemFailure when the table cannot be read, or is no regular
     // file (a FIFO, a device), which could block or never end.
     explicit MountTable(const std::filesystem::path& mountinfo);
 

@@ -1,10 +1,10 @@
 #include "drives/linux/RootFilesystem.h"
 
-#include "drives/DriveServiceError.h"
 #include "drives/linux/MountTable.h"
 #include "drives/linux/SmallFile.h"
-#include "drives/linux/SystemError.h"
-#include "drives/linux/UniqueFd.h"
+#include "platform/SystemFailure.h"
+#include "platform/linux/SystemError.h"
+#include "platform/linux/UniqueFd.h"
 
 #include <array>
 #include <cerrno>
@@ -69,7 +69,7 @@ std::optional<MountDescription> mountListedBy(const std::filesystem::path& proce
             if (entry.device == mount.device && (mount.id == 0 || entry.id == mount.id))
                 return MountDescription{std::string(entry.fsType), std::string(entry.source)};
         }
-    } catch (const DriveServiceError&) {
+    } catch (const SystemFailure&) {
     }
     return std::nullopt;
 }

@@ -19,7 +19,7 @@ struct RootFilesystem {
     std::string fsType;
 };
 
-// Throws DriveServiceError naming the directory when it cannot be asked.
+// Throws SystemFailure naming the directory when it cannot be asked.
 RootFilesystem rootFilesystemAt(const std::filesystem::path& root);
 
 // A mount's type and source, as a mount table gives them.

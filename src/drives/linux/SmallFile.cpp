@@ -1,6 +1,6 @@
 #include "drives/linux/SmallFile.h"
 
-#include "drives/linux/UniqueFd.h"
+#include "platform/linux/UniqueFd.h"
 
 #include <algorithm>
 #include <cerrno>

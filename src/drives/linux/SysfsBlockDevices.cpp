@@ -1,9 +1,9 @@
 #include "drives/linux/SysfsBlockDevices.h"
 
-#include "drives/DriveServiceError.h"
 #include "drives/linux/DeviceNumber.h"
 #include "drives/linux/SafePath.h"
 #include "drives/linux/SmallFile.h"
+#include "platform/SystemFailure.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -93,7 +93,7 @@ const std::unordered_set<std::string>& SysfsBlockDevices::listedDevices()
     fs::directory_iterator entry(sys_ / "dev/block", error);
     if (error) {
         const int number = error.value();
-        throw DriveServiceError(
+        throw SystemFailure(
             number, std::to_string(number), std::strerror(number) + (" (no sysfs at " + sys_.string() + ")"));
     }
     listedDevices_.emplace();

@@ -26,7 +26,7 @@ std::string deviceNodeOf(const BlockDevice& device);
 // touches a device or a mounted filesystem. Each whole disk's flags are read
 // once, however many of its partitions are asked for. Where <sys> lists no
 // block devices at all (no sysfs is mounted there), every lookup throws
-// DriveServiceError saying so.
+// SystemFailure saying so.
 class SysfsBlockDevices {
 public:
     explicit SysfsBlockDevices(std::filesystem::path sys);

@@ -2,7 +2,7 @@
 
 #include "drives/linux/DeviceNumber.h"
 #include "drives/linux/SmallFile.h"
-#include "drives/linux/SystemError.h"
+#include "platform/linux/SystemError.h"
 
 #include <cerrno>
 #include <libudev.h>

@@ -21,7 +21,7 @@ public:
 
 // udev's database under root: for the system's own (/run/udev, however
 // spelt), the system's udev through libudev; for any other root, its files
-// read as libudev reads them. Throws DriveServiceError when libudev cannot be
+// read as libudev reads them. Throws SystemFailure when libudev cannot be
 // set up.
 std::unique_ptr<UdevDatabase> udevDatabaseAt(const std::filesystem::path& root);
 

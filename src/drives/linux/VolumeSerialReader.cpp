@@ -3,8 +3,8 @@
 #include "drives/linux/DriveKindRules.h"
 #include "drives/linux/FilesystemId.h"
 #include "drives/linux/FilesystemProbe.h"
-#include "drives/linux/SystemError.h"
 #include "drives/linux/VolumeIdentifier.h"
+#include "platform/linux/SystemError.h"
 
 #include <cerrno>
 #include <utility>
@@ -21,7 +21,7 @@ std::optional<std::uint32_t> serialIn(const FilesystemIdentifier& found, const L
 
 struct SuperblockSerial {
     std::optional<std::uint32_t> serial;
-    std::optional<DriveServiceError> readFailure;
+    std::optional<SystemFailure> readFailure;
 };
 
 SuperblockSerial serialFromSuperblock(const std::filesystem::path& dev, const LinuxVolume& volume)

@@ -35,7 +35,7 @@ public:
     // mount (else it fails with EREMOTE). A filesystem id of 0, which every
     // FUSE filesystem has, is no number, nor is one that folds to 0: then the device read's failure is
     // the volume's (EACCES where only root may read it), else ENODATA.
-    // Throws DriveServiceError.
+    // Throws SystemFailure.
     VolumeSerial serialOf(const LinuxVolume& volume);
 
 private:

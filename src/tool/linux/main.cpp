@@ -12,7 +12,7 @@
 
 namespace {
 
-// As every failed allocation is told (drives/linux/SystemError.cpp), written
+// As every failed allocation is told (platform/linux/SystemError.cpp), written
 // without allocating anything more.
 int toldLackOfMemory()
 {

@@ -1,6 +1,6 @@
 #include "window/qt/Form1.h"
 
-#include "drives/NumberedFailure.h"
+#include "platform/SystemFailure.h"
 #include "window/FieldToolTip.h"
 #include "window/Form1Layout.h"
 #include "window/qt/EmbeddedImages.h"

@@ -1,8 +1,8 @@
 #include "window/win32/Failure.h"
 
-#include "drives/NumberedFailure.h"
+#include "platform/SystemFailure.h"
+#include "platform/win32/WideText.h"
 #include "window/FailureReport.h"
-#include "windows/WideText.h"
 
 #include <string>
 

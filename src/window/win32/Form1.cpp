@@ -1,11 +1,11 @@
 #include "window/win32/Form1.h"
 
+#include "platform/win32/WideText.h"
 #include "resource.h"
 #include "window/FieldToolTip.h"
 #include "window/win32/ActivationRule.h"
 #include "window/win32/Failure.h"
 #include "window/win32/NamedAccessible.h"
-#include "windows/WideText.h"
 
 #include <commctrl.h>
 #include <oleacc.h>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "drives/SerialValue.h"
+#include "platform/win32/UniqueHandles.h"
 #include "window/Form1Layout.h"
 #include "window/win32/Photo.h"
-#include "windows/UniqueHandles.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "window/win32/NamedAccessible.h"
 
-#include "windows/ComPtr.h"
-#include "windows/UniqueHandles.h"
+#include "platform/win32/ComPtr.h"
+#include "platform/win32/UniqueHandles.h"
 
 #include <oleacc.h>
 

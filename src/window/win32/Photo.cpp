@@ -1,6 +1,6 @@
 #include "window/win32/Photo.h"
 
-#include "windows/UniqueHandles.h"
+#include "platform/win32/UniqueHandles.h"
 
 #include <cstring>
 #include <new>

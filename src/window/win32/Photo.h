@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/ComPtr.h"
+#include "platform/win32/ComPtr.h"
 
 #include <windows.h>
 #include <ocidl.h>

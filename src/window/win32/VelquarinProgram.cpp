@@ -1,8 +1,8 @@
 #include "window/win32/VelquarinProgram.h"
 
+#include "platform/win32/ComApartment.h"
 #include "window/FailureReport.h"
 #include "window/win32/Failure.h"
-#include "windows/ComApartment.h"
 
 #include <exception>
 #include <utility>

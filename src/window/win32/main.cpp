@@ -1,5 +1,5 @@
 #include "drives/DriveSerialLookup.h"
-#include "drives/windows/FileSystemObjectService.h"
+#include "drives/win32/FileSystemObjectService.h"
 #include "window/win32/VelquarinProgram.h"
 
 #include <windows.h>

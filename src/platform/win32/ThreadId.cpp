@@ -1,4 +1,4 @@
-#include "windows/ThreadId.h"
+#include "platform/win32/ThreadId.h"
 
 namespace velquarin::xp {
 namespace {

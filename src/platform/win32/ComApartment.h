@@ -4,7 +4,7 @@ namespace velquarin::com {
 
 // The calling thread's membership of a single-threaded COM apartment, from
 // construction (CoInitializeEx) to destruction (CoUninitialize). Throws
-// DriveServiceError when COM cannot be initialised.
+// SystemFailure when COM cannot be initialised.
 class ComApartment {
 public:
     ComApartment();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "windows/ComPtr.h"
-#include "windows/Variant.h"
+#include "platform/win32/ComPtr.h"
+#include "platform/win32/Variant.h"
 
 #include <windows.h>
 #include <oaidl.h>
@@ -12,7 +12,7 @@
 namespace velquarin::com {
 
 // An automation object called late-bound, by member name. Every failure throws
-// DriveServiceError with the best description the object or the system gives;
+// SystemFailure with the best description the object or the system gives;
 // results are checked by VARIANT type, a wrong type being DISP_E_TYPEMISMATCH.
 class DispatchObject {
 public:

@@ -1,11 +1,10 @@
-#include "drives/DriveServiceError.h"
+#include "platform/SystemFailure.h"
 
 #include <utility>
 
 namespace velquarin {
 
-DriveServiceError::DriveServiceError(
-    std::int64_t number, std::string numberText, std::string description, std::string subject)
+SystemFailure::SystemFailure(std::int64_t number, std::string numberText, std::string description, std::string subject)
     : std::runtime_error("Error " + numberText + ": " + description)
     , number_(number)
     , numberText_(std::move(numberText))

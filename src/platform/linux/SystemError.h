@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drives/DriveServiceError.h"
+#include "platform/SystemFailure.h"
 
 #include <string>
 
@@ -9,6 +9,6 @@ namespace velquarin {
 // A service failure for the errno value errnum (given positive or, as libmount
 // returns it, negative), described by the C library's text for it, about the
 // file subject if one is named.
-DriveServiceError systemError(int errnum, std::string subject = {});
+SystemFailure systemError(int errnum, std::string subject = {});
 
 } // namespace velquarin

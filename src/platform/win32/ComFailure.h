@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drives/DriveServiceError.h"
+#include "platform/SystemFailure.h"
 
 #include <windows.h>
 #include <oaidl.h>
@@ -21,7 +21,7 @@ std::string describeHresult(HRESULT result);
 
 // A failed COM call as a drive service failure. A non-empty description (from
 // the component itself) wins over describeHresult.
-DriveServiceError comFailure(HRESULT result, std::wstring_view description = {});
+SystemFailure comFailure(HRESULT result, std::wstring_view description = {});
 
 // Owns the strings IDispatch::Invoke may leave in an EXCEPINFO.
 class ExceptionInfo {
@@ -35,7 +35,7 @@ public:
 
     // The failure Invoke reported through DISP_E_EXCEPTION: the component's own
     // code (scode, else DISP_E_EXCEPTION) and its description, if any.
-    DriveServiceError failure();
+    SystemFailure failure();
 
 private:
     EXCEPINFO info_{};

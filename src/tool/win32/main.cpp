@@ -1,10 +1,10 @@
-#include "drives/NumberedFailure.h"
-#include "drives/windows/FileSystemObjectService.h"
+#include "drives/win32/FileSystemObjectService.h"
+#include "platform/SystemFailure.h"
+#include "platform/win32/ComApartment.h"
 #include "tool/DriveFormat.h"
 #include "tool/DrivesTool.h"
-#include "tool/windows/CommandLine.h"
-#include "tool/windows/ConsoleOutputCodePage.h"
-#include "windows/ComApartment.h"
+#include "tool/win32/CommandLine.h"
+#include "tool/win32/ConsoleOutputCodePage.h"
 
 #include <windows.h>
 

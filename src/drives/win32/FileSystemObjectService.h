@@ -1,7 +1,7 @@
 #pragma once
 
 #include "drives/DriveInfoService.h"
-#include "windows/ComPtr.h"
+#include "platform/win32/ComPtr.h"
 
 #include <windows.h>
 #include <oaidl.h>

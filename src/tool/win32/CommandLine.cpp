@@ -1,7 +1,7 @@
-#include "tool/windows/CommandLine.h"
+#include "tool/win32/CommandLine.h"
 
-#include "windows/UniqueHandles.h"
-#include "windows/WideText.h"
+#include "platform/win32/UniqueHandles.h"
+#include "platform/win32/WideText.h"
 
 #include <windows.h>
 

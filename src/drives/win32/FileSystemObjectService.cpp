@@ -1,9 +1,9 @@
-#include "drives/windows/FileSystemObjectService.h"
+#include "drives/win32/FileSystemObjectService.h"
 
-#include "drives/windows/DispatchObject.h"
-#include "windows/Bstr.h"
-#include "windows/ComFailure.h"
-#include "windows/WideText.h"
+#include "drives/win32/DispatchObject.h"
+#include "platform/win32/Bstr.h"
+#include "platform/win32/ComFailure.h"
+#include "platform/win32/WideText.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-#include "windows/ComApartment.h"
+#include "platform/win32/ComApartment.h"
 
-#include "windows/ComFailure.h"
+#include "platform/win32/ComFailure.h"
 
 #include <objbase.h>
 

@@ -1,7 +1,7 @@
-#include "windows/ComFailure.h"
+#include "platform/win32/ComFailure.h"
 
-#include "drives/NumberedFailure.h"
-#include "windows/WideText.h"
+#include "platform/SystemFailure.h"
+#include "platform/win32/WideText.h"
 
 #include <array>
 #include <cstdint>
@@ -74,9 +74,9 @@ std::string describeHresult(HRESULT result)
     return "Unknown error";
 }
 
-DriveServiceError comFailure(HRESULT result, std::wstring_view description)
+SystemFailure comFailure(HRESULT result, std::wstring_view description)
 {
-    return DriveServiceError(static_cast<std::uint32_t>(result), hresultNumberText(result),
+    return SystemFailure(static_cast<std::uint32_t>(result), hresultNumberText(result),
         description.empty() ? describeHresult(result) : toUtf8(description));
 }
 
@@ -87,7 +87,7 @@ ExceptionInfo::~ExceptionInfo()
     SysFreeString(info_.bstrHelpFile);
 }
 
-DriveServiceError ExceptionInfo::failure()
+SystemFailure ExceptionInfo::failure()
 {
     if (info_.pfnDeferredFillIn) {
         info_.pfnDeferredFillIn(&info_);
@@ -104,11 +104,11 @@ namespace velquarin {
 // By HRESULT: a failed allocation as E_OUTOFMEMORY, any other std::exception
 // (a std::system_error too) as E_FAIL with its own text for description, the
 // rest as E_UNEXPECTED.
-DriveServiceError numberedFailure(const std::exception_ptr& failure)
+SystemFailure numberedFailure(const std::exception_ptr& failure)
 {
     try {
         std::rethrow_exception(failure);
-    } catch (const DriveServiceError& error) {
+    } catch (const SystemFailure& error) {
         return error;
     } catch (const std::bad_alloc&) {
         return com::comFailure(E_OUTOFMEMORY);

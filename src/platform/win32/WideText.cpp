@@ -1,4 +1,4 @@
-#include "windows/WideText.h"
+#include "platform/win32/WideText.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
-#include "drives/windows/DispatchObject.h"
+#include "drives/win32/DispatchObject.h"
 
-#include "windows/ComFailure.h"
-#include "windows/WideText.h"
+#include "platform/win32/ComFailure.h"
+#include "platform/win32/WideText.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-#include "drives/linux/SystemError.h"
+#include "platform/linux/SystemError.h"
 
-#include "drives/NumberedFailure.h"
+#include "platform/SystemFailure.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -12,29 +12,29 @@
 
 namespace velquarin {
 
-DriveServiceError systemError(int errnum, std::string subject)
+SystemFailure systemError(int errnum, std::string subject)
 {
     const int number = std::abs(errnum);
-    return DriveServiceError(number, std::to_string(number), std::strerror(number), std::move(subject));
+    return SystemFailure(number, std::to_string(number), std::strerror(number), std::move(subject));
 }
 
 // By errno: a std::system_error by its own code, a failed allocation as
 // ENOMEM, the rest as ENOTRECOVERABLE, a std::exception's own text following
 // in parentheses.
-DriveServiceError numberedFailure(const std::exception_ptr& failure)
+SystemFailure numberedFailure(const std::exception_ptr& failure)
 {
     try {
         std::rethrow_exception(failure);
-    } catch (const DriveServiceError& error) {
+    } catch (const SystemFailure& error) {
         return error;
     } catch (const std::bad_alloc&) {
         return systemError(ENOMEM);
     } catch (const std::system_error& error) {
         const int number = error.code().value();
-        return DriveServiceError(number, std::to_string(number), error.code().message());
+        return SystemFailure(number, std::to_string(number), error.code().message());
     } catch (const std::exception& error) {
-        const DriveServiceError unrecoverable = systemError(ENOTRECOVERABLE);
-        return DriveServiceError(unrecoverable.number(), unrecoverable.numberText(),
+        const SystemFailure unrecoverable = systemError(ENOTRECOVERABLE);
+        return SystemFailure(unrecoverable.number(), unrecoverable.numberText(),
             unrecoverable.description() + " (" + error.what() + ")");
     } catch (...) {
         return systemError(ENOTRECOVERABLE);
