@@ -27,10 +27,8 @@ void showFailure(QWidget& form, const QString& message)
     box.exec();
 }
 
-// Tells the watchdog when the first of the program's windows, Form1, is on
-// the screen, wherever its exposure is handled (the show may run an event
-// loop of its own), and then takes itself out of the application's events.
-// Qt's messages, held back until then, are printed then.
+// At Form1's first exposure, wherever it is handled (the show may run an
+// event loop of its own): the watchdog is disarmed and Qt's held messages go.
 class FirstExposure : public QObject {
 public:
     FirstExposure(StartWatchdog& watchdog, std::optional<ApplicationStart>& start)
@@ -102,11 +100,9 @@ int runProgram(char* programName, const SerialLookup& lookup)
     QGuiApplication::setDesktopFileName(QStringLiteral("com.tolbrena.velquarin"));
     const int status = runForm1(*app, lookup);
     start.reset();
-    // Natively on Wayland, putting Qt away may hang for good once a text field
-    // has had the focus (Qt 6.4 and 6.8: its Wayland event thread waits for a
-    // read that the main thread, waiting for that thread, never makes). With
-    // the window closed nothing is left to put away: the program writes
-    // nothing, and a Wayland clipboard goes with the program that owns it.
+    // Natively on Wayland, putting Qt away may hang once a text field has had
+    // the focus (Qt 6.4 and 6.8, a deadlock of its event thread); with the
+    // window closed there is nothing left to put away.
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         endProcessNow(status);
     return status;
