@@ -45,26 +45,6 @@ start_desktop() {
     window_manager_ready || { echo "$1 did not start" >&2; cat "$home/wm.log" >&2; exit 1; }
 }
 
-# The screen's free area as "left top width height": where the window manager
-# names none (awesome), the whole screen but for the edges that docks reserve
-# (awesome's bar at the top).
-work_area() {
-    local area dock
-    area=$(xprop -root -notype _NET_WORKAREA | sed -n 's/^_NET_WORKAREA = *//p' | tr -d ,)
-    if [ -n "$area" ]; then
-        echo "$area" | cut -d ' ' -f 1-4
-        return
-    fi
-    for dock in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do
-        xprop -id "$dock" -notype _NET_WM_STRUT_PARTIAL | sed -n 's/^_NET_WM_STRUT_PARTIAL = *//p' | tr -d ,
-    done | {
-        read -r width height < <(xwininfo -root | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w, h }')
-        awk -v width="$width" -v height="$height" '
-            { for (edge = 1; edge <= 4; edge++) if ($edge > reserved[edge]) reserved[edge] = $edge }
-            END { print reserved[1] + 0, reserved[3] + 0, width - reserved[1] - reserved[2], height - reserved[3] - reserved[4] }'
-    }
-}
-
 # Pure black pixels in a region of a screenshot: "left top width height".
 black_pixels() {
     convert "$1" -crop "$4x$5+$2+$3" +repage -fill white +opaque black -negate \

@@ -54,6 +54,26 @@ placement() {
 # The colour at a point as "r,g,b".
 pixel() { convert "$1" -crop "1x1+$2+$3" +repage -format '%[fx:round(255*r)],%[fx:round(255*g)],%[fx:round(255*b)]' info:; }
 
+# The screen's free area as "left top width height": where the window manager
+# names none (awesome, twm), the whole screen but for the edges that docks
+# reserve (awesome's bar at the top).
+work_area() {
+    local area dock
+    area=$(xprop -root -notype _NET_WORKAREA | sed -n 's/^_NET_WORKAREA = *//p' | tr -d ,)
+    if [ -n "$area" ]; then
+        echo "$area" | cut -d ' ' -f 1-4
+        return
+    fi
+    for dock in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do
+        xprop -id "$dock" -notype _NET_WM_STRUT_PARTIAL | sed -n 's/^_NET_WM_STRUT_PARTIAL = *//p' | tr -d ,
+    done | {
+        read -r width height < <(xwininfo -root | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w, h }')
+        awk -v width="$width" -v height="$height" '
+            { for (edge = 1; edge <= 4; edge++) if ($edge > reserved[edge]) reserved[edge] = $edge }
+            END { print reserved[1] + 0, reserved[3] + 0, width - reserved[1] - reserved[2], height - reserved[3] - reserved[4] }'
+    }
+}
+
 # Starts a fresh Xvfb at 96 dpi and points DISPLAY at it. -noreset: settings
 # such as Xft.dpi stay when the last client leaves.
 start_x_server() { start_xvfb e2e_pids -noreset || exit 1; }

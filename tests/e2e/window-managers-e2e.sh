@@ -42,18 +42,6 @@ declare -A keys=(
 # (1.3.5, Debian 12); twm knows nothing of either.
 declare -A centred=([icewm]="whole window" [fluxbox]="whole window" [xfwm4]="whole window" [twm]="client area")
 
-# The screen's free area as "left top width height": the whole screen where
-# the window manager names none (twm).
-work_area() {
-    local area
-    area=$(xprop -root -notype _NET_WORKAREA | sed -n 's/^_NET_WORKAREA = *//p' | tr -d ,)
-    if [ -n "$area" ]; then
-        echo "$area" | cut -d ' ' -f 1-4
-    else
-        xwininfo -root | awk '/^ *Width:/ { width = $2 } /^ *Height:/ { height = $2 } END { print 0, 0, width, height }'
-    fi
-}
-
 window_state() { property "$1" WM_STATE | sed -n 's/.*window state: *//p'; }
 
 # Checks the window as it must be after a request: what, then the placement
