@@ -138,6 +138,22 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         context.line, context.function ? context.function : "", text});
 }
 
+enum class QtPlatform { X11, Wayland, Other };
+
+// Where Qt will run: on X11 unless told otherwise or given a Wayland display.
+QtPlatform qtPlatform()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.startsWith("xcb") || (platform.isEmpty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")))
+        return QtPlatform::X11;
+    return platform.startsWith("wayland") || platform.isEmpty() ? QtPlatform::Wayland : QtPlatform::Other;
+}
+
+QByteArray waylandDisplay()
+{
+    return qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? QByteArray("wayland-0") : qgetenv("WAYLAND_DISPLAY");
+}
+
 } // namespace
 
 void preferXWaylandOnWayland()
@@ -149,17 +165,14 @@ void preferXWaylandOnWayland()
 
 std::optional<std::string> missingDisplayReason()
 {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    const bool waylandNamed = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    const bool onX11 = platform.startsWith("xcb") || (platform.isEmpty() && !waylandNamed);
-    if (onX11 && qEnvironmentVariableIsEmpty("DISPLAY"))
+    const QtPlatform platform = qtPlatform();
+    if (platform == QtPlatform::X11 && qEnvironmentVariableIsEmpty("DISPLAY"))
         return "no X display is set (DISPLAY is empty)";
     // libwayland finds a display by name in XDG_RUNTIME_DIR, which must be an
     // absolute path; a display named by its own absolute path or handed over
     // as a socket (WAYLAND_SOCKET) needs none.
-    const bool onWayland = platform.startsWith("wayland") || (platform.isEmpty() && waylandNamed);
-    const QByteArray display = waylandNamed ? qgetenv("WAYLAND_DISPLAY") : QByteArray("wayland-0");
-    if (onWayland && !qgetenv("XDG_RUNTIME_DIR").startsWith('/') && !display.startsWith('/')
+    const QByteArray display = waylandDisplay();
+    if (platform == QtPlatform::Wayland && !qgetenv("XDG_RUNTIME_DIR").startsWith('/') && !display.startsWith('/')
         && qEnvironmentVariableIsEmpty("WAYLAND_SOCKET"))
         return "the Wayland display " + display.toStdString() + " cannot be found, since XDG_RUNTIME_DIR is not set";
     return std::nullopt;
@@ -167,16 +180,18 @@ std::optional<std::string> missingDisplayReason()
 
 std::string displayInUse()
 {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    const bool waylandNamed = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     std::string named;
-    if (platform.startsWith("xcb") || (platform.isEmpty() && !waylandNamed))
+    switch (qtPlatform()) {
+    case QtPlatform::X11:
         named = "the X display " + qgetenv("DISPLAY").toStdString();
-    else if (platform.startsWith("wayland") || platform.isEmpty())
-        named = "the Wayland display "
-            + (waylandNamed ? qgetenv("WAYLAND_DISPLAY") : QByteArray("wayland-0")).toStdString();
-    else
-        named = "the display of Qt's platform " + platform.toStdString();
+        break;
+    case QtPlatform::Wayland:
+        named = "the Wayland display " + waylandDisplay().toStdString();
+        break;
+    case QtPlatform::Other:
+        named = "the display of Qt's platform " + qgetenv("QT_QPA_PLATFORM").toStdString();
+        break;
+    }
     std::replace_if(named.begin(), named.end(), [](char c) { return (c >= 0 && c < ' ') || c == 0x7f; }, '?');
     return named;
 }
