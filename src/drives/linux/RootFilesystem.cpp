@@ -4,7 +4,7 @@
 #include "drives/linux/SmallFile.h"
 #include "platform/SystemFailure.h"
 #include "platform/linux/SystemError.h"
-#include "platform/linux/UniqueFd.h"
+#include "platform/linux/UniqueHandles.h"
 
 #include <array>
 #include <cerrno>
