@@ -20,10 +20,6 @@ std::optional<std::string> smallFileText(const std::filesystem::path& file, std:
 // file cannot be read as above (sysfs attributes hold at most a page).
 std::optional<std::string> firstLineOf(const std::filesystem::path& file);
 
-// Appends at most `most` bytes read from fd to text: how many (0 at the end
-// of the file), or -1 with errno set.
-long appendFrom(int fd, std::string& text, std::size_t most);
-
 // Takes the next line, without its newline, off the front of text.
 std::string_view takeLine(std::string_view& text);
 
