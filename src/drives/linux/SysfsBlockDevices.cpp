@@ -6,8 +6,6 @@
 #include "platform/SystemFailure.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <system_error>
 
 namespace velquarin {
@@ -91,11 +89,9 @@ const std::unordered_set<std::string>& SysfsBlockDevices::listedDevices()
         return *listedDevices_;
     std::error_code error;
     fs::directory_iterator entry(sys_ / "dev/block", error);
-    if (error) {
-        const int number = error.value();
+    if (error)
         throw SystemFailure(
-            number, std::to_string(number), std::strerror(number) + (" (no sysfs at " + sys_.string() + ")"));
-    }
+            error.value(), std::to_string(error.value()), error.message() + " (no sysfs at " + sys_.string() + ")");
     listedDevices_.emplace();
     for (const fs::directory_iterator end; !error && entry != end; entry.increment(error))
         listedDevices_->insert(entry->path().filename().string());
