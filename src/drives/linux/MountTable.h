@@ -26,8 +26,7 @@ struct MountEntry {
 // cannot parse are left out.
 class MountTable {
 public:
-    // Throws SystemFailure when the table cannot be read, or is no regular
-    // file (a FIFO, a device), which could block or never end.
+    // Throws SystemFailure when the table cannot be read or is no regular file.
     explicit MountTable(const std::filesystem::path& mountinfo);
 
     const std::vector<MountEntry>& entries() const { return entries_; }
