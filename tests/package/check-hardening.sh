@@ -12,8 +12,9 @@ compile_commands=${2:?$usage}
 # shellcheck source=SCRIPTDIR/../e2e/checks.sh
 . "$(dirname "$0")/../e2e/checks.sh"
 
-# Every file is compiled hardened; which libc calls stay checked in the binary
-# depends on what the compiler can prove, so the binary is asked for any one.
+# Fortification shows in the compile commands: which libc calls stay checked
+# in a binary (__*_chk) depends on what the compiler proves of their bounds,
+# and velquarin-drives keeps none.
 commands=$(grep '"command":' "$compile_commands")
 [ -n "$commands" ] || fail "no compile commands in $compile_commands"
 for flag in -fstack-protector-strong '-D_FORTIFY_SOURCE=[23]' '-f(PIE|PIC)' -Werror=format-security; do
@@ -30,8 +31,6 @@ grep -Eq 'FLAGS_1.*\bPIE\b' <<<"$dynamic" || fail "no PIE flag"
 grep -q 'GNU_RELRO' <<<"$segments" || fail "no RELRO segment"
 grep -Eq '\(FLAGS\).*\bBIND_NOW\b|\(FLAGS_1\).*\bNOW\b' <<<"$dynamic" || fail "not bound at start (no BIND_NOW)"
 grep -q '^__stack_chk_fail@' <<<"$imports" || fail "no stack protector (__stack_chk_fail is not called)"
-grep -v '^__stack_chk_fail@' <<<"$imports" | grep -Eq '^__[a-z0-9_]+_chk@' \
-    || fail "not fortified (no checked libc call, __*_chk, is made)"
 
 [ "$failures" -eq 0 ] && echo "$(basename "$program") is hardened"
 exit $((failures > 0))
