@@ -4,7 +4,7 @@
 //   - "C" first, at "/" or, where no mount at "/" is reached, for the
 //     filesystem of the root directory; then "D", "E"... without a gap, up to
 //     "Z";
-//   - every other drive is no pseudo filesystem and no boot partition, one per
+//   - every other drive is no system filesystem and no boot partition, one per
 //     device, fixed ones first, and is reached at its mount point by the mount
 //     tree the table's IDs describe, whatever the order of the lines;
 //   - only the kernel's device number or a btrfs-like source gives a drive a
@@ -226,7 +226,7 @@ void checkLettering(const std::vector<Entry>& entries, const std::vector<LinuxVo
         check(volume.kind >= UnknownDrive && volume.kind <= RamDisk);
         check(devices.insert(volume.device).second);
         if (!isC) {
-            check(!isPseudoFilesystem(volume.fsType.c_str()) && !isBootMountPoint(volume.mountPoint));
+            check(!isSystemFilesystem(volume.fsType.c_str()) && !isBootMountPoint(volume.mountPoint));
             if (index > 1)
                 check(rank(volumes[index - 1].kind) <= rank(volume.kind));
         }
@@ -255,7 +255,7 @@ void checkLettering(const std::vector<Entry>& entries, const std::vector<LinuxVo
     std::set<dev_t> firstSeen;
     for (std::size_t index = 0; index < entries.size(); ++index) {
         const auto& entry = entries[index];
-        const bool candidate = entry.target == "/" || !isPseudoFilesystem(entry.fsType.c_str());
+        const bool candidate = entry.target == "/" || !isSystemFilesystem(entry.fsType.c_str());
         if (!candidate || !isReachable(entries, index))
             continue;
         if (major(entry.device) == 0 && namesItsDeviceAsSource(entry.fsType))

@@ -12,8 +12,9 @@ compile_commands=${2:?$usage}
 # shellcheck source=SCRIPTDIR/../e2e/checks.sh
 . "$(dirname "$0")/../e2e/checks.sh"
 
-# The program calls no libc function whose size the compiler could check,
-# so fortification shows in the compile commands rather than in the binary.
+# Fortification shows in the compile commands: which libc calls stay checked
+# in a binary (__*_chk) depends on what the compiler proves of their bounds,
+# and velquarin-drives keeps none.
 commands=$(grep '"command":' "$compile_commands")
 [ -n "$commands" ] || fail "no compile commands in $compile_commands"
 for flag in -fstack-protector-strong '-D_FORTIFY_SOURCE=[23]' '-f(PIE|PIC)' -Werror=format-security; do

@@ -1,6 +1,6 @@
 #include "drives/linux/DriveKindRules.h"
 
-#include "drives/linux/NameLists.h"
+#include "drives/linux/IsOneOf.h"
 
 #include <algorithm>
 #include <array>
@@ -9,13 +9,9 @@
 namespace velquarin {
 namespace {
 
-// The filesystems that are no volume of their own: the kernel's interfaces,
-// RAM and container layers, and the desktop's virtual FUSE services (the
-// document portal, gvfs). These are the names libmount 2.41 calls pseudo
-// filesystems, kept here so that one mount table gives the same drives
-// whatever libmount the system has (2.38 lacks fuse.portal and pidfs). Plain
-// "fuse", which libmount counts too, is a FUSE filesystem whose server gave
-// no subtype, and a volume like any other. Sorted, for the binary search.
+// libmount 2.41's pseudo filesystems, kept here so that one mount table gives
+// the same drives whatever libmount the system has (2.38 lacks fuse.portal and
+// pidfs); but plain "fuse" is a volume, whose server gave no subtype. Sorted.
 constexpr std::array systemFilesystems = std::to_array<std::string_view>({"anon_inodefs", "apparmorfs", "autofs",
     "bdev", "binder", "binfmt_misc", "bpf", "cgroup", "cgroup2", "configfs", "cpuset", "debugfs", "devfs", "devpts",
     "devtmpfs", "dlmfs", "dmabuf", "drm", "efivarfs", "fuse.archivemount", "fuse.avfsd", "fuse.dumpfs", "fuse.encfs",
@@ -34,9 +30,8 @@ bool isNumbered(std::string_view kernelName, std::string_view prefix)
     return std::all_of(kernelName.begin(), kernelName.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A partition is of its whole disk's kind: an attached image's partitions
-// ("loop0p1") are removable media, or optical where they hold a disc's
-// filesystem (a hybrid ISO's), as the whole image would be.
+// By the whole disk, so that an image's partitions ("loop0p1") are of the
+// image's kind.
 DriveKind blockDeviceKind(const std::string& fsType, const BlockDevice& device)
 {
     const std::string_view name = device.diskName;
@@ -51,18 +46,15 @@ DriveKind blockDeviceKind(const std::string& fsType, const BlockDevice& device)
 
 } // namespace
 
-bool isPseudoFilesystem(std::string_view fsType)
+bool isSystemFilesystem(std::string_view fsType)
 {
     return std::binary_search(systemFilesystems.begin(), systemFilesystems.end(), fsType);
 }
 
 bool isNetworkFilesystem(std::string_view fsType)
 {
-    // libmount's network filesystems (every "nfs..." and "9p..." type among
-    // them), the cluster filesystems it leaves out, and the FUSE filesystems
-    // of Debian's packages that reach their files over the network (SMB and
-    // SFTP shares, FTP and HTTP servers, cloud storage, cluster and grid
-    // filesystems, BitTorrent, NBD, OBEX), by the subtype each mounts with.
+    // libmount's network filesystems, the cluster ones it leaves out, and
+    // Debian's FUSE filesystems that reach their files over the network.
     return fsType.starts_with("nfs") || fsType.starts_with("9p")
         || isOneOf(fsType,
             {"afs", "ceph", "cifs", "fuse.btfs", "fuse.ceph", "fuse.ceph-fuse", "fuse.curlftpfs", "fuse.gfarm2fs",

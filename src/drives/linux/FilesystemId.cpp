@@ -1,7 +1,7 @@
 #include "drives/linux/FilesystemId.h"
 
 #include "platform/linux/SystemError.h"
-#include "platform/linux/UniqueFd.h"
+#include "platform/linux/UniqueHandles.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -14,15 +14,10 @@ struct MountIdentity {
     dev_t device;
 };
 
-// The kernel's id of the filesystem of the mount at mountPoint (statfs
-// f_fsid), its two 32-bit halves XORed into one, or nothing where that gives 0
-// (an id of 0, as FUSE filesystems and some virtual ones have, or two equal
-// halves): that is no number. It is read only from that mount:
-// the mount point is opened without following a link in its place and asked
-// for its mount ID (its device, where the kernel gives no mount IDs), and
-// where another mount answers (the volume was unmounted, or covered, since
-// the table was read) fails with ENODEV rather than give that mount's
-// number. Throws SystemFailure naming the mount point.
+// statfs's f_fsid of the mount at mountPoint, its halves XORed into one;
+// nothing where that is 0. Throws SystemFailure naming the mount point, ENODEV
+// where another mount answers there (the volume has left since the table was
+// read), rather than give that mount's number.
 std::optional<std::uint32_t> filesystemIdOf(const std::filesystem::path& mountPoint, MountIdentity mount);
 
 } // namespace velquarin

@@ -1,8 +1,8 @@
 #include "drives/linux/LinuxVolumeTable.h"
 
 #include "drives/linux/DriveKindRules.h"
+#include "drives/linux/IsOneOf.h"
 #include "drives/linux/MountTable.h"
-#include "drives/linux/NameLists.h"
 #include "drives/linux/ReachableMounts.h"
 #include "drives/linux/RootFilesystem.h"
 
@@ -37,7 +37,7 @@ struct Mounts {
     // A mount that may give its volume a letter.
     bool isCandidate(std::size_t mount) const
     {
-        return !isPseudoFilesystem((*this)[mount].fsType) || (*this)[mount].target == "/";
+        return !isSystemFilesystem((*this)[mount].fsType) || (*this)[mount].target == "/";
     }
 
     // The device of a mount's volume: a btrfs subvolume's is the block device

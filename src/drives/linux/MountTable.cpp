@@ -1,24 +1,16 @@
 #include "drives/linux/MountTable.h"
 
 #include "platform/linux/SystemError.h"
+#include "platform/linux/UniqueHandles.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <libmount/libmount.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace velquarin {
 namespace {
-
-struct CloseStream {
-    void operator()(FILE* stream) const { std::fclose(stream); }
-};
-
-struct FreeIterator {
-    void operator()(libmnt_iter* iterator) const { mnt_free_iter(iterator); }
-};
 
 std::string_view textOf(const char* text)
 {
@@ -27,42 +19,34 @@ std::string_view textOf(const char* text)
 
 } // namespace
 
-void MountTable::Release::operator()(libmnt_table* table) const
-{
-    mnt_unref_table(table);
-}
-
 MountTable::MountTable(const std::filesystem::path& mountinfo)
     : table_(mnt_new_table())
 {
     if (!table_)
         throw systemError(ENOMEM);
-    // Opened without blocking, so that a FIFO in its place is refused, not
-    // waited on.
-    const int fd = open(mountinfo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    // /proc gives a block size of 1 KiB, and the kernel's cost to print the
-    // table grows with the number of reads: the stream reads 64 KiB at once.
-    std::vector<char> buffer(64 * 1024);
-    const std::unique_ptr<FILE, CloseStream> stream(fd < 0 ? nullptr : fdopen(fd, "r"));
-    if (!stream) {
-        const int error = errno;
-        if (fd >= 0)
-            close(fd);
-        throw systemError(error, mountinfo);
-    }
-    setvbuf(stream.get(), buffer.data(), _IOFBF, buffer.size());
+    // Not blocking, and only a regular file: a FIFO in its place could block
+    // or never end.
+    UniqueFd fd(open(mountinfo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat status{};
-    if (fstat(fd, &status) != 0)
+    if (!fd || fstat(fd.get(), &status) != 0)
         throw systemError(errno, mountinfo);
     if (!S_ISREG(status.st_mode))
         throw systemError(EINVAL, mountinfo);
+    // /proc gives a block size of 1 KiB, and the kernel's cost to print the
+    // table grows with the number of reads: the stream reads 64 KiB at once.
+    std::vector<char> buffer(64 * 1024);
+    const UniquePtr<FILE, std::fclose> stream(fdopen(fd.get(), "r"));
+    if (!stream)
+        throw systemError(errno, mountinfo);
+    fd.release();
+    setvbuf(stream.get(), buffer.data(), _IOFBF, buffer.size());
     if (const int rc = mnt_table_parse_stream(table_.get(), stream.get(), mountinfo.c_str()); rc < 0)
         throw systemError(rc, mountinfo);
     if (std::ferror(stream.get()))
         throw systemError(EIO, mountinfo);
 
     entries_.reserve(static_cast<std::size_t>(mnt_table_get_nents(table_.get())));
-    const std::unique_ptr<libmnt_iter, FreeIterator> iterator(mnt_new_iter(MNT_ITER_FORWARD));
+    const UniquePtr<libmnt_iter, mnt_free_iter> iterator(mnt_new_iter(MNT_ITER_FORWARD));
     if (!iterator)
         throw systemError(ENOMEM);
     libmnt_fs* fs = nullptr;

@@ -1,20 +1,20 @@
 #pragma once
 
+#include "platform/linux/UniqueHandles.h"
+
 #include <cstdint>
 #include <filesystem>
-#include <memory>
+#include <libmount/libmount.h>
 #include <string_view>
 #include <sys/types.h>
 #include <vector>
-
-struct libmnt_table;
 
 namespace velquarin {
 
 // One line of a mountinfo table, as libmount parsed it (mount points already
 // unescaped). The texts belong to the MountTable and are NUL-terminated.
 struct MountEntry {
-    std::uint32_t id; // the mount's ID, and its parent's (0 where the table has none)
+    std::uint32_t id; // the mount's ID and its parent's, 0 where the table has none
     std::uint32_t parentId;
     dev_t device;
     std::string_view source;
@@ -26,17 +26,13 @@ struct MountEntry {
 // cannot parse are left out.
 class MountTable {
 public:
-    // Throws SystemFailure when the table cannot be read, or is no regular
-    // file (a FIFO, a device), which could block or never end.
+    // Throws SystemFailure when the table cannot be read or is no regular file.
     explicit MountTable(const std::filesystem::path& mountinfo);
 
     const std::vector<MountEntry>& entries() const { return entries_; }
 
 private:
-    struct Release {
-        void operator()(libmnt_table* table) const;
-    };
-    std::unique_ptr<libmnt_table, Release> table_;
+    UniquePtr<libmnt_table, mnt_unref_table> table_;
     std::vector<MountEntry> entries_;
 };
 

@@ -10,12 +10,9 @@
 
 namespace velquarin {
 
-// Which mounts of a table a path walk to their mount point ends in, by the
-// tree of mount and parent IDs rather than the order of lines (`mount --move`
-// gives a mount a new parent but keeps its line). The walk enters the parent,
-// or starts at a mount whose parent the table does not list; another mount of
-// that parent at a folder on the way, or later at the same point, takes it
-// elsewhere, and a mount on top of the mount covers it.
+// Which mounts a path walk to their mount point ends in, judged by the tree of
+// mount IDs, not the order of lines: `mount --move` gives a mount a new parent
+// but keeps its line.
 class ReachableMounts {
 public:
     // The entries must outlive this.
@@ -24,8 +21,7 @@ public:
     bool isReachable(std::size_t entry);
 
     // Whether the path to a reachable entry's point enters a FUSE or network
-    // mount, which may never answer, other than one at "/", which every path
-    // enters.
+    // mount, which may never answer; one at "/" every path enters anyway.
     bool crossesMountThatMayNotAnswer(std::size_t entry);
 
 private:

@@ -4,7 +4,7 @@
 #include "drives/linux/SmallFile.h"
 #include "platform/SystemFailure.h"
 #include "platform/linux/SystemError.h"
-#include "platform/linux/UniqueFd.h"
+#include "platform/linux/UniqueHandles.h"
 
 #include <array>
 #include <cerrno>
@@ -41,22 +41,22 @@ std::string kindDecidingType(unsigned long magic)
 // to read hundreds of tables.
 constexpr int mostAncestorsAsked = 16;
 
-// The parent's PID as <proc>/PID/stat gives it (the fourth field, after the
-// command name in parentheses, which may hold anything); "" where it cannot be
-// read or is 0 (outside this PID namespace).
-std::string parentOf(const std::filesystem::path& proc, const std::string& process)
+// The parent's PID as <proc>/PID/stat gives it: the fourth field, after the
+// command name in parentheses, which may hold anything. Nothing where it
+// cannot be read or is 0 (outside this PID namespace).
+std::optional<std::string> parentOf(const std::filesystem::path& proc, const std::string& process)
 {
     const auto stat = smallFileText(proc / process / "stat", 4096);
     if (!stat)
-        return {};
+        return std::nullopt;
     const auto afterName = stat->rfind(')');
     if (afterName == std::string::npos)
-        return {};
+        return std::nullopt;
     std::istringstream fields(stat->substr(afterName + 1));
     std::string state;
     unsigned long parent = 0;
     if (!(fields >> state >> parent) || parent == 0)
-        return {};
+        return std::nullopt;
     return std::to_string(parent);
 }
 
@@ -70,6 +70,8 @@ std::optional<MountDescription> mountListedBy(const std::filesystem::path& proce
                 return MountDescription{std::string(entry.fsType), std::string(entry.source)};
         }
     } catch (const SystemFailure&) {
+        // A process that has ended, or whose table only root may read, tells
+        // nothing: the next one up is asked.
     }
     return std::nullopt;
 }
@@ -93,11 +95,11 @@ RootFilesystem rootFilesystemAt(const std::filesystem::path& root)
 
 std::optional<MountDescription> mountSeenFromOutside(const std::filesystem::path& proc, MountIdentity mount)
 {
-    std::string process = parentOf(proc, "self");
-    for (int ancestors = 0; ancestors < mostAncestorsAsked && !process.empty() && process != "1"; ++ancestors) {
-        if (auto found = mountListedBy(proc / process, mount))
+    auto process = parentOf(proc, "self");
+    for (int ancestors = 0; ancestors < mostAncestorsAsked && process && process != "1"; ++ancestors) {
+        if (auto found = mountListedBy(proc / *process, mount))
             return found;
-        process = parentOf(proc, process);
+        process = parentOf(proc, *process);
     }
     return mountListedBy(proc / "1", mount);
 }

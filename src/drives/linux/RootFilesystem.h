@@ -9,13 +9,11 @@
 namespace velquarin {
 
 // The filesystem that holds a root directory, asked of the directory itself:
-// for a process whose root is no mount point of its table (a chroot into a
-// plain folder), whose table then lists no mount at "/".
+// in a chroot into a plain folder the table lists no mount at "/".
 struct RootFilesystem {
-    MountIdentity mount; // the mount the directory is on
-    // The type as statfs tells it, for the types that decide a drive's kind
-    // or whether the filesystem may be asked (RAM disks, network and FUSE
-    // filesystems); "" for any other.
+    MountIdentity mount;
+    // statfs's type where it decides the kind or whether the filesystem may be
+    // asked (RAM disks, network and FUSE filesystems), else "".
     std::string fsType;
 };
 
@@ -28,9 +26,8 @@ struct MountDescription {
     std::string source;
 };
 
-// The mount as a process outside the chroot lists it, since the chroot's own
-// table leaves it out: the ancestors' tables, nearest first, then PID 1's.
-// Mount IDs are the system's, so a line with its ID and device is that mount.
+// The mount as the nearest ancestor outside the chroot, or PID 1, lists it:
+// mount IDs are the system's, so a line with its ID and device is that mount.
 std::optional<MountDescription> mountSeenFromOutside(const std::filesystem::path& proc, MountIdentity mount);
 
 } // namespace velquarin

@@ -1,12 +1,11 @@
 #include "drives/linux/SmallFile.h"
 
-#include "platform/linux/UniqueFd.h"
+#include "platform/linux/UniqueHandles.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 namespace velquarin {
@@ -24,33 +23,20 @@ std::optional<std::string> smallFileText(const std::filesystem::path& file, std:
         return std::nullopt;
     // One byte more than allowed tells a file that is too large.
     std::string text;
+    char chunk[4096];
     while (text.size() <= limit) {
-        const auto got = appendFrom(fd.get(), text, limit + 1 - text.size());
+        const auto got = read(fd.get(), chunk, std::min(limit + 1 - text.size(), sizeof chunk));
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got < 0)
             return std::nullopt;
         if (got == 0)
             break;
+        text.append(chunk, static_cast<std::size_t>(got));
     }
     if (text.size() > limit)
         return std::nullopt;
     return text;
-}
-
-long appendFrom(int fd, std::string& text, std::size_t most)
-{
-    char chunk[4096];
-    // readv() rather than read(): the compiler proves this read's bounds, so
-    // it needs no checked variant, and the package check would count a plain
-    // read() without one as a call left unfortified.
-    iovec into{chunk, std::min(most, sizeof chunk)};
-    for (;;) {
-        const auto got = readv(fd, &into, 1);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got > 0)
-            text.append(chunk, static_cast<std::size_t>(got));
-        return static_cast<long>(got);
-    }
 }
 
 std::optional<std::string> firstLineOf(const std::filesystem::path& file)

@@ -8,21 +8,13 @@
 
 namespace velquarin {
 
-// Files that the service reads by hand (sysfs attributes, udev's records) are
-// read whole, and only when they are small regular files: a FIFO, a device or
-// an endless file in their place gives nothing, without blocking.
-
-// The whole text of a regular file of at most limit bytes; nothing when the
-// file cannot be opened, is no regular file, or is larger.
+// The whole text of a regular file of at most limit bytes, else nothing: a
+// FIFO, a device or an endless file in the place of a sysfs attribute or a
+// udev record gives nothing, without blocking.
 std::optional<std::string> smallFileText(const std::filesystem::path& file, std::size_t limit);
 
-// The first line of a sysfs attribute, without its newline; nothing when the
-// file cannot be read as above (sysfs attributes hold at most a page).
+// The first line of a sysfs attribute (at most a page), without its newline.
 std::optional<std::string> firstLineOf(const std::filesystem::path& file);
-
-// Appends at most `most` bytes read from fd to text: how many (0 at the end
-// of the file), or -1 with errno set.
-long appendFrom(int fd, std::string& text, std::size_t most);
 
 // Takes the next line, without its newline, off the front of text.
 std::string_view takeLine(std::string_view& text);

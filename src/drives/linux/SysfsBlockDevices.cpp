@@ -6,8 +6,6 @@
 #include "platform/SystemFailure.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <system_error>
 
 namespace velquarin {
@@ -52,9 +50,8 @@ SysfsBlockDevices::SysfsBlockDevices(fs::path sys)
 {
 }
 
-// A device's folder is where its link in <sys>/dev/block says, taken as
-// text: sysfs's own folders hold no further links, and a link whose text
-// leads outside <sys> names no device.
+// The link in <sys>/dev/block is taken as text: sysfs's own folders hold no
+// further links, and one leading outside <sys> names no device.
 std::optional<BlockDevice> SysfsBlockDevices::find(dev_t device)
 {
     const auto number = deviceNumberText(device);
@@ -80,22 +77,17 @@ std::optional<BlockDevice> SysfsBlockDevices::find(dev_t device)
     return found;
 }
 
-// <sys>/dev/block is listed once, at the first lookup: a table may name
-// thousands of numbers that sysfs does not know, and one listing costs less
-// than a system call for each. Without it (a container or chroot without
-// sysfs) nothing can be told of any block device, and a drive's kind,
-// letter and serial number would silently change: that is a failure.
+// Listed once: a table may name thousands of numbers that sysfs does not
+// know, and one listing costs less than a system call for each.
 const std::unordered_set<std::string>& SysfsBlockDevices::listedDevices()
 {
     if (listedDevices_)
         return *listedDevices_;
     std::error_code error;
     fs::directory_iterator entry(sys_ / "dev/block", error);
-    if (error) {
-        const int number = error.value();
+    if (error)
         throw SystemFailure(
-            number, std::to_string(number), std::strerror(number) + (" (no sysfs at " + sys_.string() + ")"));
-    }
+            error.value(), std::to_string(error.value()), error.message() + " (no sysfs at " + sys_.string() + ")");
     listedDevices_.emplace();
     for (const fs::directory_iterator end; !error && entry != end; entry.increment(error))
         listedDevices_->insert(entry->path().filename().string());
@@ -140,8 +132,7 @@ std::optional<dev_t> SysfsBlockDevices::kernelDevice(std::string_view kernelName
     return number ? parseDeviceNumber(*number) : std::nullopt;
 }
 
-// Device-mapper names are listed under each dm-N device; the map is built once,
-// at the first /dev/mapper source.
+// Built at the first /dev/mapper source, from the name under each dm-N device.
 const std::unordered_map<std::string, dev_t>& SysfsBlockDevices::mapperNames()
 {
     if (mapperNames_)

@@ -18,26 +18,22 @@ struct BlockDevice {
     bool removable = false; // the whole disk's "removable" flag
 };
 
-// The device's node under /dev, relative ("sda1", "cciss/c0d0"), as its uevent
-// names it, else its kernel name; "" when neither is a plain relative path.
+// The device's node under /dev, relative ("sda1", "cciss/c0d0"); "" where
+// sysfs names none that stays inside /dev.
 std::string deviceNodeOf(const BlockDevice& device);
 
-// Block devices as <sys> describes them. Lookups read sysfs only; nothing
-// touches a device or a mounted filesystem. Each whole disk's flags are read
-// once, however many of its partitions are asked for. Where <sys> lists no
-// block devices at all (no sysfs is mounted there), every lookup throws
-// SystemFailure saying so.
+// Block devices as <sys> describes them, read from sysfs only. Every lookup
+// throws SystemFailure where no sysfs is mounted: without it no drive's kind,
+// letter or number would be right.
 class SysfsBlockDevices {
 public:
     explicit SysfsBlockDevices(std::filesystem::path sys);
 
-    // The device with this number, or nothing when sysfs has no block device so
-    // numbered (anonymous devices of network and virtual filesystems).
+    // Nothing for numbers of no block device (network and virtual filesystems).
     std::optional<BlockDevice> find(dev_t device);
 
-    // The number of the block device a mount source names: "/dev/NAME" or
-    // "/dev/mapper/NAME". Anything else, or a name sysfs does not know, gives
-    // nothing.
+    // The block device a mount source names as "/dev/NAME" or
+    // "/dev/mapper/NAME", where sysfs knows it.
     std::optional<dev_t> deviceNamed(std::string_view source);
 
 private:

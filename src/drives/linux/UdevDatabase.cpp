@@ -3,6 +3,7 @@
 #include "drives/linux/DeviceNumber.h"
 #include "drives/linux/SmallFile.h"
 #include "platform/linux/SystemError.h"
+#include "platform/linux/UniqueHandles.h"
 
 #include <cerrno>
 #include <libudev.h>
@@ -15,14 +16,6 @@ namespace fs = std::filesystem;
 
 // A record holds a few dozen properties; one of hundreds of KiB is no record.
 constexpr std::size_t recordLimit = 64 * 1024;
-
-struct ReleaseUdev {
-    void operator()(udev* context) const { udev_unref(context); }
-};
-
-struct ReleaseUdevDevice {
-    void operator()(udev_device* device) const { udev_device_unref(device); }
-};
 
 std::string propertyOf(udev_device* device, const char* key)
 {
@@ -48,15 +41,14 @@ public:
 
     std::optional<FilesystemIdentifier> filesystemOf(dev_t device) override
     {
-        const std::unique_ptr<udev_device, ReleaseUdevDevice> found(
-            udev_device_new_from_devnum(context_.get(), 'b', device));
+        const UniquePtr<udev_device, udev_device_unref> found(udev_device_new_from_devnum(context_.get(), 'b', device));
         if (!found)
             return std::nullopt;
         return filesystemFrom({propertyOf(found.get(), "ID_FS_TYPE"), propertyOf(found.get(), "ID_FS_UUID")});
     }
 
 private:
-    std::unique_ptr<udev, ReleaseUdev> context_;
+    UniquePtr<udev, udev_unref> context_;
 };
 
 class UdevDatabaseFiles final : public UdevDatabase {

@@ -19,18 +19,15 @@ public:
     virtual std::optional<FilesystemIdentifier> filesystemOf(dev_t device) = 0;
 };
 
-// udev's database under root: for the system's own (/run/udev, however
-// spelt), the system's udev through libudev; for any other root, its files
-// read as libudev reads them. Throws SystemFailure when libudev cannot be
-// set up.
+// The system's own (/run/udev, however spelt) through libudev, any other
+// root's files as libudev reads them. Throws SystemFailure.
 std::unique_ptr<UdevDatabase> udevDatabaseAt(const std::filesystem::path& root);
 
 // Whether root names the system's udev database, /run/udev.
 bool isSystemUdevRoot(const std::filesystem::path& root);
 
-// The filesystem in the text of one udev database record (lines "E:KEY=VALUE"
-// among others), read in one pass; where a key repeats, the last one counts,
-// as for libudev.
+// The filesystem in one record's text; where a key repeats, the last one
+// counts, as for libudev.
 FilesystemIdentifier udevFilesystemInRecord(std::string_view record);
 
 } // namespace velquarin

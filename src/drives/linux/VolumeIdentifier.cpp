@@ -1,6 +1,6 @@
 #include "drives/linux/VolumeIdentifier.h"
 
-#include "drives/linux/NameLists.h"
+#include "drives/linux/IsOneOf.h"
 
 #include <algorithm>
 #include <array>

@@ -19,25 +19,15 @@ std::optional<std::uint32_t> serialIn(const FilesystemIdentifier& found, const L
     return serialFromIdentifier(found.type.empty() ? volume.fsType : found.type, found.uuid);
 }
 
-struct SuperblockSerial {
-    std::optional<std::uint32_t> serial;
-    std::optional<SystemFailure> readFailure;
-};
-
-SuperblockSerial serialFromSuperblock(const std::filesystem::path& dev, const LinuxVolume& volume)
+std::optional<std::uint32_t> serialFromSuperblock(const std::filesystem::path& dev, const LinuxVolume& volume)
 {
     if (!volume.blockDevice)
-        return {};
+        return std::nullopt;
     const auto node = deviceNodeOf(*volume.blockDevice);
     if (node.empty())
-        return {};
-    const auto device = dev / node;
-    const auto probed = probeFilesystem(device);
-    if (probed.openError != 0)
-        return {std::nullopt, systemError(probed.openError, device)};
-    if (!probed.filesystem)
-        return {};
-    return {serialIn(*probed.filesystem, volume), std::nullopt};
+        return std::nullopt;
+    const auto found = probeFilesystem(dev / node);
+    return found ? serialIn(*found, volume) : std::nullopt;
 }
 
 } // namespace
@@ -52,16 +42,22 @@ VolumeSerial VolumeSerialReader::serialOf(const LinuxVolume& volume)
 {
     if (const auto serial = serialFromUdev(volume))
         return {*serial, SerialSource::Udev};
-    const auto superblock = serialFromSuperblock(dev_, volume);
-    if (superblock.serial)
-        return {*superblock.serial, SerialSource::Superblock};
-    const auto noNumber = [&] { return superblock.readFailure.value_or(systemError(ENODATA, volume.mountPoint)); };
+    // A device only root may read still leaves the filesystem id; where that
+    // gives no number either, the device's failure is the volume's.
+    std::optional<SystemFailure> unreadable;
+    try {
+        if (const auto serial = serialFromSuperblock(dev_, volume))
+            return {*serial, SerialSource::Superblock};
+    } catch (const SystemFailure& failure) {
+        unreadable = failure;
+    }
+    const auto noNumber = [&] { return unreadable.value_or(systemError(ENODATA, volume.mountPoint)); };
     // Every FUSE filesystem's id is 0, and asking for it would ask a process
     // that may never answer.
     if (isFuseFilesystem(volume.fsType))
         throw noNumber();
-    // statfs walks the mount point's path; a FUSE or network filesystem on it
-    // could keep it waiting for ever.
+    // statfs walks the mount point's path, which a FUSE or network mount on
+    // the way could hold for ever.
     if (volume.mountPointBehindFuseOrNetwork)
         throw systemError(EREMOTE, volume.mountPoint);
     const auto id = filesystemIdOf(volume.mountPoint, volume.mount);

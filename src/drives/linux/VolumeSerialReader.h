@@ -18,24 +18,17 @@ struct VolumeSerial {
     SerialSource source;
 };
 
-// Reads lettered volumes' serial numbers, each from the volume's own
-// identifier. The only part of the service that touches a device or a
-// mounted filesystem.
+// The only part of the service that touches a device or a mounted
+// filesystem, and so the only one that can be held up by one.
 class VolumeSerialReader {
 public:
-    // Device nodes are opened under dev; udev's database is read under udev
-    // (the system's own through libudev), set up at the first volume that
-    // needs it.
+    // udev's database is set up at the first volume that needs it.
     VolumeSerialReader(std::filesystem::path dev, std::filesystem::path udev);
 
-    // From udev's record, else the filesystem's superblock through libblkid,
-    // else the kernel's filesystem id of the volume's own mount (ENODEV where
-    // the volume has left its mount point since the table was read), the
-    // last only where the path to the mount point crosses no FUSE or network
-    // mount (else it fails with EREMOTE). A filesystem id of 0, which every
-    // FUSE filesystem has, is no number, nor is one that folds to 0: then the device read's failure is
-    // the volume's (EACCES where only root may read it), else ENODATA.
-    // Throws SystemFailure.
+    // From udev's record, else the superblock, else the filesystem id of the
+    // volume's own mount. Throws SystemFailure: EREMOTE where a FUSE or network
+    // mount lies on the way to it; where none gives a number, the device's
+    // failure or ENODATA.
     VolumeSerial serialOf(const LinuxVolume& volume);
 
 private:

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace velquarin {
 
@@ -12,23 +13,19 @@ StandardErrorCapture::StandardErrorCapture()
     int ends[2];
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
+    UniqueFd reading(ends[0]);
+    const UniqueFd writing(ends[1]);
     std::fflush(stderr);
-    original_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (original_ < 0 || dup2(ends[1], STDERR_FILENO) < 0) {
-        if (original_ >= 0)
-            close(original_);
-        original_ = -1;
-        close(ends[0]);
-        close(ends[1]);
+    UniqueFd original(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0));
+    if (!original || dup2(writing.get(), STDERR_FILENO) < 0)
         return;
-    }
-    close(ends[1]);
-    caught_ = ends[0];
+    original_ = std::move(original);
+    caught_ = std::move(reading);
 }
 
 StandardErrorCapture::~StandardErrorCapture()
 {
-    if (original_ < 0)
+    if (!original_)
         return;
     const std::string written = release();
     for (std::size_t done = 0; done < written.size();) {
@@ -41,20 +38,18 @@ StandardErrorCapture::~StandardErrorCapture()
 
 std::string StandardErrorCapture::release()
 {
-    if (original_ < 0)
+    if (!original_)
         return {};
     std::fflush(stderr);
     // The pipe's only writing end was standard error: once it is given back,
     // reading ends where the writing did.
-    dup2(original_, STDERR_FILENO);
-    close(original_);
-    original_ = -1;
+    dup2(original_.get(), STDERR_FILENO);
+    original_ = UniqueFd();
+    const UniqueFd caught = std::move(caught_);
     std::string written;
     char buffer[4096];
-    for (ssize_t got; (got = read(caught_, buffer, sizeof buffer)) > 0;)
+    for (ssize_t got; (got = read(caught.get(), buffer, sizeof buffer)) > 0;)
         written.append(buffer, static_cast<std::size_t>(got));
-    close(caught_);
-    caught_ = -1;
     return written;
 }
 

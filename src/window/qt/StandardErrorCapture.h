@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/linux/UniqueHandles.h"
+
 #include <string>
 
 namespace velquarin {
@@ -23,8 +25,8 @@ public:
     std::string release();
 
 private:
-    int original_ = -1;
-    int caught_ = -1;
+    UniqueFd original_;
+    UniqueFd caught_;
 };
 
 } // namespace velquarin

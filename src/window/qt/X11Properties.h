@@ -1,21 +1,19 @@
 #pragma once
 
+#include "platform/linux/UniqueHandles.h"
+
 #include <xcb/xcb.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace velquarin::x11 {
 
 // xcb hands out replies allocated with malloc.
-struct FreeDeleter {
-    void operator()(void* reply) const noexcept { std::free(reply); }
-};
 template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, FreeDeleter>;
+using ReplyPtr = UniquePtr<Reply, std::free>;
 
 // Qt's connection to the X server, or nullptr on any platform but xcb (the
 // offscreen one may offer the X11 interface without a connection).
