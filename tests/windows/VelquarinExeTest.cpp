@@ -26,12 +26,6 @@
 namespace velquarin::win32 {
 namespace {
 
-inline void closeKernelHandle(HANDLE handle) noexcept
-{
-    CloseHandle(handle);
-}
-using UniqueKernelHandle = UniqueHandle<HANDLE, closeKernelHandle>;
-
 std::string argument(std::size_t index)
 {
     return index < test::testArguments.size() ? test::testArguments[index] : std::string();

@@ -27,12 +27,12 @@ DISPID DispatchObject::memberId(const wchar_t* name) const
 Variant DispatchObject::invoke(DISPID member, WORD flags, DISPPARAMS& parameters) const
 {
     Variant result;
-    ExceptionInfo exception;
+    EXCEPINFO exception{};
     UINT badArgument = 0;
     const HRESULT status = object_->Invoke(
-        member, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters, result.put(), exception.put(), &badArgument);
+        member, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters, result.put(), &exception, &badArgument);
     if (status == DISP_E_EXCEPTION)
-        throw exception.failure();
+        throw invokeFailure(exception);
     if (FAILED(status))
         throw comFailure(status);
     return result;

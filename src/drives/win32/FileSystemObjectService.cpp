@@ -1,7 +1,6 @@
 #include "drives/win32/FileSystemObjectService.h"
 
 #include "drives/win32/DispatchObject.h"
-#include "platform/win32/Bstr.h"
 #include "platform/win32/ComFailure.h"
 #include "platform/win32/WideText.h"
 
@@ -69,9 +68,12 @@ public:
 
     std::unique_ptr<Drive> GetDrive(const std::string& letter) override
     {
+        const std::wstring wide = toWide(letter);
         com::Variant argument;
         V_VT(argument.put()) = VT_BSTR;
-        V_BSTR(&argument.get()) = com::Bstr(toWide(letter)).release();
+        V_BSTR(&argument.get()) = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+        if (!V_BSTR(&argument.get()))
+            throw com::comFailure(E_OUTOFMEMORY);
         return std::make_unique<FileSystemDrive>(
             DispatchObject(com::objectOf(service_.call(L"GetDrive", argument.get()))));
     }

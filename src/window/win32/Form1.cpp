@@ -98,17 +98,17 @@ ControlClass controlClassOf(form1::ControlKind kind)
     return {L"STATIC", SS_CENTER | SS_NOPREFIX, 0};
 }
 
+void setText(HWND control, std::string_view name, const std::string& text)
+{
+    if (!SetWindowTextW(control, toWide(text).c_str()))
+        throw std::runtime_error("Cannot set the text of " + std::string(name));
+}
+
 // A place in twips as pixels at the density.
 form1::Rect pixelsOf(const form1::Rect& twips, int dpi)
 {
     return {form1::toPixels(twips.left, dpi), form1::toPixels(twips.top, dpi), form1::toPixels(twips.width, dpi),
         form1::toPixels(twips.height, dpi)};
-}
-
-void setText(HWND control, std::string_view name, const std::string& text)
-{
-    if (!SetWindowTextW(control, toWide(text).c_str()))
-        throw std::runtime_error("Cannot set the text of " + std::string(name));
 }
 
 } // namespace
@@ -317,7 +317,7 @@ LRESULT CALLBACK Form1::procedure(HWND window, UINT message, WPARAM wParam, LPAR
         form->window_.release();
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    return form->handle(message, wParam, lParam);
+    return form->handle(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK Form1::controlProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
@@ -344,9 +344,8 @@ LRESULT CALLBACK Form1::controlProcedure(HWND control, UINT message, WPARAM wPar
     return CallWindowProcW(hook.original, control, message, wParam, lParam);
 }
 
-LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT Form1::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const HWND window = window_.get();
     switch (message) {
     case WM_NCCREATE:
         // A dialog frame shows no class icon in its title bar, only a small
