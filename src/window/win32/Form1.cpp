@@ -104,13 +104,6 @@ void setText(HWND control, std::string_view name, const std::string& text)
         throw std::runtime_error("Cannot set the text of " + std::string(name));
 }
 
-// A place in twips as pixels at the density.
-form1::Rect pixelsOf(const form1::Rect& twips, int dpi)
-{
-    return {form1::toPixels(twips.left, dpi), form1::toPixels(twips.top, dpi), form1::toPixels(twips.width, dpi),
-        form1::toPixels(twips.height, dpi)};
-}
-
 } // namespace
 
 Form1::Form1(HINSTANCE instance, SerialLookup lookup)
@@ -170,7 +163,7 @@ void Form1::createControls(HINSTANCE instance)
         const auto& control = form1::controls[index];
         const auto kind = controlClassOf(control.kind);
         const std::wstring text = toWide(control.text);
-        const form1::Rect place = pixelsOf(control.twips, dpi_);
+        const form1::Rect place = form1::toPixels(control.twips, dpi_);
         controls_[index] = CreateWindowExW(kind.exStyle, kind.name, text.c_str(), WS_CHILD | WS_VISIBLE | kind.style,
             place.left, place.top, place.width, place.height, window_.get(),
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(firstControlId + index)), instance, nullptr);
@@ -193,7 +186,7 @@ void Form1::layOut(int dpi)
     dpi_ = dpi;
     auto fonts = fontsAt(dpi_);
     for (std::size_t index = 0; index < form1::controls.size(); ++index) {
-        const form1::Rect place = pixelsOf(form1::controls[index].twips, dpi_);
+        const form1::Rect place = form1::toPixels(form1::controls[index].twips, dpi_);
         SetWindowPos(
             controls_[index], nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
         if (fonts[index])
