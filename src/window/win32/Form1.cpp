@@ -98,10 +98,16 @@ ControlClass controlClassOf(form1::ControlKind kind)
     return {L"STATIC", SS_CENTER | SS_NOPREFIX, 0};
 }
 
-void setText(HWND control, std::string_view name, const std::string& text)
+// A field's entry in the tooltips of its window.
+TOOLINFOW toolOf(HWND window, HWND field, std::wstring& text)
 {
-    if (!SetWindowTextW(control, toWide(text).c_str()))
-        throw std::runtime_error("Cannot set the text of " + std::string(name));
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window;
+    tool.uId = reinterpret_cast<UINT_PTR>(field);
+    tool.lpszText = text.data();
+    return tool;
 }
 
 } // namespace
@@ -163,14 +169,11 @@ void Form1::createControls(HINSTANCE instance)
         const auto& control = form1::controls[index];
         const auto kind = controlClassOf(control.kind);
         const std::wstring text = toWide(control.text);
-        const form1::Rect place = form1::toPixels(control.twips, dpi_);
-        controls_[index] = CreateWindowExW(kind.exStyle, kind.name, text.c_str(), WS_CHILD | WS_VISIBLE | kind.style,
-            place.left, place.top, place.width, place.height, window_.get(),
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(firstControlId + index)), instance, nullptr);
+        controls_[index] = CreateWindowExW(kind.exStyle, kind.name, text.c_str(), WS_CHILD | WS_VISIBLE | kind.style, 0,
+            0, 0, 0, window_.get(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(firstControlId + index)), instance,
+            nullptr);
         if (!controls_[index])
             throw std::runtime_error("Cannot create " + std::string(control.name));
-        if (fonts_[index])
-            SendMessageW(controls_[index], WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[index].get()), FALSE);
         if (control.kind == form1::ControlKind::TextField)
             SendMessageW(controls_[index], EM_SETLIMITTEXT, 0, 0); // no limit but the system's
         // The controls that take the focus answer screen readers with their
@@ -178,20 +181,26 @@ void Form1::createControls(HINSTANCE instance)
         if (!control.accessibleName.empty())
             hookControl(index);
     }
+    placeControls(fonts_, FALSE);
     focus_ = control(form1::text1.name);
+}
+
+void Form1::placeControls(const Fonts& fonts, BOOL redraw)
+{
+    for (std::size_t index = 0; index < form1::controls.size(); ++index) {
+        const form1::Rect place = form1::toPixels(form1::controls[index].twips, dpi_);
+        SetWindowPos(
+            controls_[index], nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (fonts[index])
+            SendMessageW(controls_[index], WM_SETFONT, reinterpret_cast<WPARAM>(fonts[index].get()), redraw);
+    }
 }
 
 void Form1::layOut(int dpi)
 {
     dpi_ = dpi;
     auto fonts = fontsAt(dpi_);
-    for (std::size_t index = 0; index < form1::controls.size(); ++index) {
-        const form1::Rect place = form1::toPixels(form1::controls[index].twips, dpi_);
-        SetWindowPos(
-            controls_[index], nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
-        if (fonts[index])
-            SendMessageW(controls_[index], WM_SETFONT, reinterpret_cast<WPARAM>(fonts[index].get()), TRUE);
-    }
+    placeControls(fonts, TRUE);
     // The controls have let go of the old fonts.
     fonts_ = std::move(fonts);
     fitClientArea();
@@ -241,12 +250,7 @@ void Form1::createToolTips() noexcept
     for (std::size_t index = 0; index < form1::controls.size(); ++index) {
         if (form1::controls[index].kind != form1::ControlKind::TextField)
             continue;
-        TOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = window_.get();
-        tool.uId = reinterpret_cast<UINT_PTR>(controls_[index]);
-        tool.lpszText = toolTipTexts_[index].data();
+        TOOLINFOW tool = toolOf(window_.get(), controls_[index], toolTipTexts_[index]);
         SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }
@@ -458,17 +462,12 @@ void Form1::runActivateHandler()
 void Form1::setField(const form1::Control& field, SerialValue serial)
 {
     const std::size_t index = indexOf(field.name);
-    const HWND edit = controls_[index];
-    setText(edit, field.name, serialText(serial));
-    std::wstring& tip = toolTipTexts_[index];
-    tip = toWide(form1::fieldToolTip(field, serial));
+    if (!SetWindowTextW(controls_[index], toWide(serialText(serial)).c_str()))
+        throw std::runtime_error("Cannot set the text of " + std::string(field.name));
+    toolTipTexts_[index] = toWide(form1::fieldToolTip(field, serial));
     if (!toolTips_)
         return;
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = window_.get();
-    tool.uId = reinterpret_cast<UINT_PTR>(edit);
-    tool.lpszText = tip.data();
+    TOOLINFOW tool = toolOf(window_.get(), controls_[index], toolTipTexts_[index]);
     SendMessageW(toolTips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 

@@ -57,6 +57,8 @@ private:
     // Places and sizes the controls and the client area, and makes the fonts,
     // for the density; the window's top-left corner stays.
     void layOut(int dpi);
+    using Fonts = std::array<UniqueFont, form1::controls.size()>;
+    void placeControls(const Fonts& fonts, BOOL redraw);
     void fitClientArea();
     void hookControl(std::size_t index);
     void createToolTips() noexcept;
@@ -75,7 +77,7 @@ private:
     UniqueBrush background_;
     Photo photo_;
     HACCEL keyboard_;
-    std::array<UniqueFont, form1::controls.size()> fonts_;
+    Fonts fonts_;
     std::array<std::wstring, form1::controls.size()> accessibleNames_;
     std::array<std::wstring, form1::controls.size()> toolTipTexts_;
     // What controlProcedure finds in a hooked control's user data; declared
