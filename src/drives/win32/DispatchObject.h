@@ -33,13 +33,11 @@ private:
     ComPtr<IDispatch> object_;
 };
 
-// Typed reads of a result; anything but the expected type throws
-// DISP_E_TYPEMISMATCH.
 std::int32_t int32Of(const Variant& value);
 std::string textOf(const Variant& value);
 ComPtr<IDispatch> objectOf(const Variant& value);
 
-// The object's enumerator (member _NewEnum, DISPID_NEWENUM).
+// The enumerator of a collection's _NewEnum.
 ComPtr<IEnumVARIANT> enumeratorOf(const DispatchObject& collection);
 
 } // namespace velquarin::com

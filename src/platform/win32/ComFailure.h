@@ -19,7 +19,7 @@ std::string hresultNumberText(HRESULT result);
 // scripting runtime is known to give, else a generic text.
 std::string describeHresult(HRESULT result);
 
-// A failed COM call as a drive service failure. A non-empty description (from
+// A failed COM call as a SystemFailure. A non-empty description (from
 // the component itself) wins over describeHresult.
 SystemFailure comFailure(HRESULT result, std::wstring_view description = {});
 

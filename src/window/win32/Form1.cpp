@@ -275,12 +275,12 @@ HWND Form1::control(std::string_view name) const noexcept
     return index < form1::controls.size() ? controls_[index] : nullptr;
 }
 
-const form1::Control* Form1::layoutOf(HWND control) const noexcept
+bool Form1::is(HWND control, form1::ControlKind kind) const noexcept
 {
     for (std::size_t index = 0; index < form1::controls.size(); ++index)
         if (control && controls_[index] == control)
-            return &form1::controls[index];
-    return nullptr;
+            return form1::controls[index].kind == kind;
+    return false;
 }
 
 void Form1::show()
@@ -374,8 +374,7 @@ LRESULT Form1::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_CTLCOLORSTATIC: {
         // Edit fields keep the system's colours; only the labels are red on grey.
-        const auto* layout = layoutOf(reinterpret_cast<HWND>(lParam));
-        if (!layout || layout->kind != form1::ControlKind::Label)
+        if (!is(reinterpret_cast<HWND>(lParam), form1::ControlKind::Label))
             break;
         const auto dc = reinterpret_cast<HDC>(wParam);
         SetTextColor(dc, colourOf(form1::labelColour));
@@ -390,13 +389,11 @@ LRESULT Form1::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         drawPicture(item);
         return TRUE;
     }
-    case WM_SETCURSOR: {
+    case WM_SETCURSOR:
         // The system asks the parent first when the pointer is over a child.
-        const auto* layout = layoutOf(reinterpret_cast<HWND>(wParam));
-        if (!toolTips_ && layout && layout->kind == form1::ControlKind::TextField)
+        if (!toolTips_ && is(reinterpret_cast<HWND>(wParam), form1::ControlKind::TextField))
             createToolTips();
         break;
-    }
     case WM_COMMAND:
         if (LOWORD(wParam) != IDM_SELECT_ALL)
             break;
@@ -426,7 +423,7 @@ void Form1::drawPicture(const DRAWITEMSTRUCT& item) const
 void Form1::selectAllOfFocusedField() const
 {
     const HWND focused = GetFocus();
-    if (const auto* layout = layoutOf(focused); layout && layout->kind == form1::ControlKind::TextField)
+    if (is(focused, form1::ControlKind::TextField))
         SendMessageW(focused, EM_SETSEL, 0, -1);
 }
 
