@@ -50,21 +50,6 @@ Variant DispatchObject::call(const wchar_t* name, VARIANT& argument) const
     return invoke(memberId(name), DISPATCH_METHOD, one);
 }
 
-std::int32_t DispatchObject::int32Property(const wchar_t* name) const
-{
-    return int32Of(property(name));
-}
-
-std::string DispatchObject::textProperty(const wchar_t* name) const
-{
-    return textOf(property(name));
-}
-
-DispatchObject DispatchObject::objectProperty(const wchar_t* name) const
-{
-    return DispatchObject(objectOf(property(name)));
-}
-
 std::int32_t int32Of(const Variant& value)
 {
     if (value.type() != VT_I4)

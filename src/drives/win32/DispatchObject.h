@@ -21,10 +21,6 @@ public:
     Variant property(const wchar_t* name) const;
     Variant call(const wchar_t* name, VARIANT& argument) const;
 
-    std::int32_t int32Property(const wchar_t* name) const;
-    std::string textProperty(const wchar_t* name) const;
-    DispatchObject objectProperty(const wchar_t* name) const;
-
     Variant invoke(DISPID member, WORD flags, DISPPARAMS& parameters) const;
 
 private:

@@ -19,9 +19,9 @@ public:
     {
     }
 
-    std::int32_t DriveType() override { return drive_.int32Property(L"DriveType"); }
-    std::string DriveLetter() override { return drive_.textProperty(L"DriveLetter"); }
-    std::int32_t SerialNumber() override { return drive_.int32Property(L"SerialNumber"); }
+    std::int32_t DriveType() override { return com::int32Of(drive_.property(L"DriveType")); }
+    std::string DriveLetter() override { return com::textOf(drive_.property(L"DriveLetter")); }
+    std::int32_t SerialNumber() override { return com::int32Of(drive_.property(L"SerialNumber")); }
 
 private:
     DispatchObject drive_;
@@ -63,7 +63,7 @@ public:
 
     std::unique_ptr<DriveCollection> Drives() override
     {
-        return std::make_unique<FileSystemDrives>(service_.objectProperty(L"Drives"));
+        return std::make_unique<FileSystemDrives>(DispatchObject(com::objectOf(service_.property(L"Drives"))));
     }
 
     std::unique_ptr<Drive> GetDrive(const std::string& letter) override
