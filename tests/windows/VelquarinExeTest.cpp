@@ -340,11 +340,11 @@ std::wstring accessibleNameOf(HWND control)
     V_VT(&self) = VT_I4;
     V_I4(&self) = CHILDID_SELF;
     BSTR name = nullptr;
-    if (FAILED(object->get_accName(self, &name)) || !name)
+    const HRESULT result = object->get_accName(self, &name);
+    const UniqueBstr owned(name);
+    if (FAILED(result) || !name)
         return L"(no name)";
-    std::wstring result(name, SysStringLen(name));
-    SysFreeString(name);
-    return result;
+    return {name, SysStringLen(name)};
 }
 
 TEST(ExeWithDrives, ShowsTheSerialsOfCAndDUntilClosed)
