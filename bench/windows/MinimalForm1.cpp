@@ -7,6 +7,7 @@
 // it out of the taskbar, and centred on the work area, so that it opens
 // where Form1 does, under the same pointer. No tooltips, no accessible
 // names, no icon, no lookup, no error handling.
+#include "resource.h"
 #include "window/Form1Layout.h"
 
 #include <windows.h>
@@ -46,7 +47,7 @@ std::wstring wide(std::string_view text)
 
 IPicture* decodePhoto(HINSTANCE instance)
 {
-    HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(101), MAKEINTRESOURCEW(10));
+    HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(IDR_PHOTO), MAKEINTRESOURCEW(10));
     const DWORD size = SizeofResource(instance, found);
     HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, size);
     std::memcpy(GlobalLock(copy), LockResource(LoadResource(instance, found)), size);
@@ -104,7 +105,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-    windowClass.hbrBackground = CreateSolidBrush(RGB(64, 64, 64));
+    windowClass.hbrBackground
+        = CreateSolidBrush(RGB(form1::background.red, form1::background.green, form1::background.blue));
     windowClass.lpszClassName = L"MinimalForm1";
     RegisterClassExW(&windowClass);
     RECT frame{0, 0, form1::toPixels(form1::clientWidth, dpi), form1::toPixels(form1::clientHeight, dpi)};
@@ -120,21 +122,21 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     for (const auto& control : form1::controls) {
         const bool field = control.kind == form1::ControlKind::TextField;
         const bool picture = control.kind == form1::ControlKind::Picture;
+        const form1::Rect place = form1::toPixels(control.twips, dpi);
         const HWND child
             = CreateWindowExW(field ? WS_EX_CLIENTEDGE : 0, field ? L"EDIT" : L"STATIC", wide(control.text).c_str(),
                 WS_CHILD | WS_VISIBLE
                     | (field          ? WS_TABSTOP | ES_AUTOHSCROLL
                             : picture ? SS_OWNERDRAW
                                       : SS_CENTER),
-                form1::toPixels(control.twips.left, dpi), form1::toPixels(control.twips.top, dpi),
-                form1::toPixels(control.twips.width, dpi), form1::toPixels(control.twips.height, dpi), window, nullptr,
-                instance, nullptr);
+                place.left, place.top, place.width, place.height, window, nullptr, instance, nullptr);
         if (!picture) {
             const auto& font = control.font;
             SendMessageW(child, WM_SETFONT,
-                reinterpret_cast<WPARAM>(CreateFontW(-MulDiv(static_cast<int>(font.points * 100 + 0.5), dpi, 7200), 0,
-                    0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, wide(font.family).c_str())),
+                reinterpret_cast<WPARAM>(
+                    CreateFontW(-MulDiv(static_cast<int>(font.points * 100 + 0.5), dpi, form1::pointsPerInch * 100), 0,
+                        0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, wide(font.family).c_str())),
                 FALSE);
         }
     }

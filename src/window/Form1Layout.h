@@ -34,6 +34,13 @@ struct Rect {
     int height;
 };
 
+// A place in twips as pixels, each figure rounded on its own.
+constexpr Rect toPixels(const Rect& twips, int dotsPerInch)
+{
+    return {toPixels(twips.left, dotsPerInch), toPixels(twips.top, dotsPerInch), toPixels(twips.width, dotsPerInch),
+        toPixels(twips.height, dotsPerInch)};
+}
+
 struct Font {
     std::string_view family;
     double points;

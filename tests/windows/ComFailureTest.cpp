@@ -99,26 +99,26 @@ TEST(ComFailure, EveryFailureIsNumberedAsTheWindowAndTheToolTellIt)
     EXPECT_EQ(numberedFailure(cases[0].failure).subject(), "C:") << "a service failure stays as it is";
 }
 
-TEST(ComFailure, ExceptionInfoGivesTheComponentsCodeAndDescription)
+TEST(ComFailure, InvokeFailureGivesTheComponentsCodeAndDescription)
 {
     {
-        ExceptionInfo exception;
-        exception.put()->scode = static_cast<SCODE>(0x800A0044);
-        const SystemFailure error = exception.failure();
+        EXCEPINFO exception{};
+        exception.scode = static_cast<SCODE>(0x800A0044);
+        const SystemFailure error = invokeFailure(exception);
         EXPECT_EQ(error.number(), 0x800A0044);
         EXPECT_EQ(error.description(), "Device unavailable") << "no description given: our own text";
     }
     {
-        ExceptionInfo exception;
-        exception.put()->pfnDeferredFillIn = fillInDescription;
-        const SystemFailure error = exception.failure();
+        EXCEPINFO exception{};
+        exception.pfnDeferredFillIn = fillInDescription;
+        const SystemFailure error = invokeFailure(exception);
         EXPECT_EQ(error.number(), 0x800A0047);
         EXPECT_EQ(error.description(), "Disco non pronto");
     }
     {
-        ExceptionInfo exception;
-        exception.put()->bstrDescription = SysAllocString(L"Something broke");
-        const SystemFailure error = exception.failure();
+        EXCEPINFO exception{};
+        exception.bstrDescription = SysAllocString(L"Something broke");
+        const SystemFailure error = invokeFailure(exception);
         EXPECT_EQ(error.number(), static_cast<std::uint32_t>(DISP_E_EXCEPTION)) << "no scode: the Invoke result";
         EXPECT_EQ(error.description(), "Something broke");
     }

@@ -1,5 +1,6 @@
 #include "WindowQueries.h"
 #include "platform/win32/ComPtr.h"
+#include "platform/win32/UniqueHandles.h"
 #include "window/win32/Form1.h"
 
 #include <commctrl.h>
@@ -118,9 +119,7 @@ class Form1Layout : public ::testing::TestWithParam<Screens> {
 protected:
     void SetUp() override
     {
-        const HDC screen = GetDC(nullptr);
-        const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
+        const int dpi = GetDeviceCaps(UniqueScreenDc(GetDC(nullptr)).get(), LOGPIXELSY);
         ASSERT_EQ(dpi, GetParam().prefix->dpi) << "the prefix's density";
         // Not shown: shown, it would activate and replace the fields' texts.
         form_ = std::make_unique<Form1>(GetModuleHandleW(nullptr), [] { return SerialPair{}; });
@@ -338,11 +337,11 @@ std::wstring accessibleText(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIAN
     V_VT(&self) = VT_I4;
     V_I4(&self) = CHILDID_SELF;
     BSTR text = nullptr;
-    if (FAILED((object.*get)(self, &text)) || !text)
+    const HRESULT result = (object.*get)(self, &text);
+    const UniqueBstr owned(text);
+    if (FAILED(result) || !text)
         return L"(none)";
-    std::wstring result(text, SysStringLen(text));
-    SysFreeString(text);
-    return result;
+    return {text, SysStringLen(text)};
 }
 
 LONG accessibleRole(IAccessible& object)

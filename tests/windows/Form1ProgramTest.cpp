@@ -12,6 +12,7 @@
 #include <climits>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -340,34 +341,46 @@ TEST(Form1Program, TabMovesThroughTheFieldsAndThePictureOnly)
     EXPECT_EQ(focusOrder, (std::vector<std::string>{"Text1", "Text2", "Picture1", "Text1"}));
 }
 
-TEST(Form1Program, ActivationFromAnotherWindowOfTheProgramOverwritesTypedText)
+// Form1 left for another window of the program and activated again: before
+// runs while Form1 is first active, after once it is active again; then
+// Form1 is closed.
+std::vector<Step> stepsAroundAnotherWindow(std::function<void()> before, std::function<void()> after)
 {
-    CountingLookup fake{{42, 43}};
-    UniqueWindow other;
-    std::wstring afterTyping, afterReturn;
-    Steps steps({
+    auto other = std::make_shared<UniqueWindow>();
+    return {
         [] { return form1Window() != nullptr && GetActiveWindow() == form1Window(); },
-        [&] {
-            SetWindowTextW(controlOf("Text1"), L"typed by the user");
-            afterTyping = textOf(controlOf("Text1"));
-            other.reset(CreateWindowExW(0, L"STATIC", L"another window", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+        [other, before] {
+            before();
+            other->reset(CreateWindowExW(0, L"STATIC", L"another window", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
                 nullptr, GetModuleHandleW(nullptr), nullptr));
-            SetActiveWindow(other.get());
+            SetActiveWindow(other->get());
             return true;
         },
-        [&] { return GetActiveWindow() == other.get(); },
-        [&] {
+        [other] { return GetActiveWindow() == other->get(); },
+        [] {
             SetActiveWindow(form1Window());
             return true;
         },
-        [&] {
+        [after] {
             if (GetActiveWindow() != form1Window())
                 return false;
-            afterReturn = textOf(controlOf("Text1"));
+            after();
             return true;
         },
         closeForm1(),
-    });
+    };
+}
+
+TEST(Form1Program, ActivationFromAnotherWindowOfTheProgramOverwritesTypedText)
+{
+    CountingLookup fake{{42, 43}};
+    std::wstring afterTyping, afterReturn;
+    Steps steps(stepsAroundAnotherWindow(
+        [&] {
+            SetWindowTextW(controlOf("Text1"), L"typed by the user");
+            afterTyping = textOf(controlOf("Text1"));
+        },
+        [&] { afterReturn = textOf(controlOf("Text1")); }));
     EXPECT_EQ(runProgram(GetModuleHandleW(nullptr), fake.lookup()), 0);
     EXPECT_TRUE(steps.allDone());
     EXPECT_EQ(afterTyping, L"typed by the user");
@@ -380,33 +393,17 @@ TEST(Form1Program, ActivationFromAnotherWindowOfTheProgramOverwritesTypedText)
 TEST(Form1Program, ALookupAfterTheTooltipsExistChangesThem)
 {
     CountingLookup fake{{1, std::nullopt}};
-    UniqueWindow other;
     std::wstring tip1Before, tip2Before, tip1After, tip2After;
-    Steps steps({
-        [] { return form1Window() != nullptr && GetActiveWindow() == form1Window(); },
+    Steps steps(stepsAroundAnotherWindow(
         [&] {
             tip1Before = toolTipOf("Text1");
             tip2Before = toolTipOf("Text2");
             fake.serials = {305441741, -1985229329};
-            other.reset(CreateWindowExW(0, L"STATIC", L"another window", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
-                nullptr, GetModuleHandleW(nullptr), nullptr));
-            SetActiveWindow(other.get());
-            return true;
-        },
-        [&] { return GetActiveWindow() == other.get(); },
-        [&] {
-            SetActiveWindow(form1Window());
-            return true;
         },
         [&] {
-            if (GetActiveWindow() != form1Window())
-                return false;
             tip1After = toolTipOf("Text1");
             tip2After = toolTipOf("Text2");
-            return true;
-        },
-        closeForm1(),
-    });
+        }));
     EXPECT_EQ(runProgram(GetModuleHandleW(nullptr), fake.lookup()), 0);
     EXPECT_TRUE(steps.allDone());
     EXPECT_EQ(fake.calls, 2);

@@ -20,12 +20,6 @@
 namespace velquarin::win32 {
 namespace {
 
-inline void closeKernelHandle(HANDLE handle) noexcept
-{
-    CloseHandle(handle);
-}
-using UniqueKernelHandle = UniqueHandle<HANDLE, closeKernelHandle>;
-
 constexpr DWORD endedByLibssp = 0xC000001D; // STATUS_ILLEGAL_INSTRUCTION
 constexpr DWORD endedByFastFail = 0xC0000409; // STATUS_STACK_BUFFER_OVERRUN
 

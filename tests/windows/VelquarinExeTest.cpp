@@ -26,12 +26,6 @@
 namespace velquarin::win32 {
 namespace {
 
-inline void closeKernelHandle(HANDLE handle) noexcept
-{
-    CloseHandle(handle);
-}
-using UniqueKernelHandle = UniqueHandle<HANDLE, closeKernelHandle>;
-
 std::string argument(std::size_t index)
 {
     return index < test::testArguments.size() ? test::testArguments[index] : std::string();
@@ -346,11 +340,11 @@ std::wstring accessibleNameOf(HWND control)
     V_VT(&self) = VT_I4;
     V_I4(&self) = CHILDID_SELF;
     BSTR name = nullptr;
-    if (FAILED(object->get_accName(self, &name)) || !name)
+    const HRESULT result = object->get_accName(self, &name);
+    const UniqueBstr owned(name);
+    if (FAILED(result) || !name)
         return L"(no name)";
-    std::wstring result(name, SysStringLen(name));
-    SysFreeString(name);
-    return result;
+    return {name, SysStringLen(name)};
 }
 
 TEST(ExeWithDrives, ShowsTheSerialsOfCAndDUntilClosed)

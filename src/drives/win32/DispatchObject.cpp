@@ -27,12 +27,12 @@ DISPID DispatchObject::memberId(const wchar_t* name) const
 Variant DispatchObject::invoke(DISPID member, WORD flags, DISPPARAMS& parameters) const
 {
     Variant result;
-    ExceptionInfo exception;
+    EXCEPINFO exception{};
     UINT badArgument = 0;
     const HRESULT status = object_->Invoke(
-        member, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters, result.put(), exception.put(), &badArgument);
+        member, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters, result.put(), &exception, &badArgument);
     if (status == DISP_E_EXCEPTION)
-        throw exception.failure();
+        throw invokeFailure(exception);
     if (FAILED(status))
         throw comFailure(status);
     return result;
@@ -48,21 +48,6 @@ Variant DispatchObject::call(const wchar_t* name, VARIANT& argument) const
 {
     DISPPARAMS one{&argument, nullptr, 1, 0};
     return invoke(memberId(name), DISPATCH_METHOD, one);
-}
-
-std::int32_t DispatchObject::int32Property(const wchar_t* name) const
-{
-    return int32Of(property(name));
-}
-
-std::string DispatchObject::textProperty(const wchar_t* name) const
-{
-    return textOf(property(name));
-}
-
-DispatchObject DispatchObject::objectProperty(const wchar_t* name) const
-{
-    return DispatchObject(objectOf(property(name)));
 }
 
 std::int32_t int32Of(const Variant& value)

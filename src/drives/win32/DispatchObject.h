@@ -21,10 +21,6 @@ public:
     Variant property(const wchar_t* name) const;
     Variant call(const wchar_t* name, VARIANT& argument) const;
 
-    std::int32_t int32Property(const wchar_t* name) const;
-    std::string textProperty(const wchar_t* name) const;
-    DispatchObject objectProperty(const wchar_t* name) const;
-
     Variant invoke(DISPID member, WORD flags, DISPPARAMS& parameters) const;
 
 private:
@@ -33,13 +29,11 @@ private:
     ComPtr<IDispatch> object_;
 };
 
-// Typed reads of a result; anything but the expected type throws
-// DISP_E_TYPEMISMATCH.
 std::int32_t int32Of(const Variant& value);
 std::string textOf(const Variant& value);
 ComPtr<IDispatch> objectOf(const Variant& value);
 
-// The object's enumerator (member _NewEnum, DISPID_NEWENUM).
+// The enumerator of a collection's _NewEnum.
 ComPtr<IEnumVARIANT> enumeratorOf(const DispatchObject& collection);
 
 } // namespace velquarin::com

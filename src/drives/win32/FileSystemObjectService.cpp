@@ -1,7 +1,6 @@
 #include "drives/win32/FileSystemObjectService.h"
 
 #include "drives/win32/DispatchObject.h"
-#include "platform/win32/Bstr.h"
 #include "platform/win32/ComFailure.h"
 #include "platform/win32/WideText.h"
 
@@ -20,9 +19,9 @@ public:
     {
     }
 
-    std::int32_t DriveType() override { return drive_.int32Property(L"DriveType"); }
-    std::string DriveLetter() override { return drive_.textProperty(L"DriveLetter"); }
-    std::int32_t SerialNumber() override { return drive_.int32Property(L"SerialNumber"); }
+    std::int32_t DriveType() override { return com::int32Of(drive_.property(L"DriveType")); }
+    std::string DriveLetter() override { return com::textOf(drive_.property(L"DriveLetter")); }
+    std::int32_t SerialNumber() override { return com::int32Of(drive_.property(L"SerialNumber")); }
 
 private:
     DispatchObject drive_;
@@ -64,14 +63,17 @@ public:
 
     std::unique_ptr<DriveCollection> Drives() override
     {
-        return std::make_unique<FileSystemDrives>(service_.objectProperty(L"Drives"));
+        return std::make_unique<FileSystemDrives>(DispatchObject(com::objectOf(service_.property(L"Drives"))));
     }
 
     std::unique_ptr<Drive> GetDrive(const std::string& letter) override
     {
+        const std::wstring wide = toWide(letter);
         com::Variant argument;
         V_VT(argument.put()) = VT_BSTR;
-        V_BSTR(&argument.get()) = com::Bstr(toWide(letter)).release();
+        V_BSTR(&argument.get()) = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+        if (!V_BSTR(&argument.get()))
+            throw com::comFailure(E_OUTOFMEMORY);
         return std::make_unique<FileSystemDrive>(
             DispatchObject(com::objectOf(service_.call(L"GetDrive", argument.get()))));
     }

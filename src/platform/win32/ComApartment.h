@@ -2,9 +2,8 @@
 
 namespace velquarin::com {
 
-// The calling thread's membership of a single-threaded COM apartment, from
-// construction (CoInitializeEx) to destruction (CoUninitialize). Throws
-// SystemFailure when COM cannot be initialised.
+// The calling thread in a single-threaded COM apartment for the object's
+// lifetime; throws SystemFailure when COM cannot be initialised.
 class ComApartment {
 public:
     ComApartment();

@@ -1,13 +1,14 @@
 #include "platform/win32/ComFailure.h"
 
 #include "platform/SystemFailure.h"
+#include "platform/win32/UniqueHandles.h"
 #include "platform/win32/WideText.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <new>
+#include <utility>
 
 namespace velquarin::com {
 namespace {
@@ -33,17 +34,13 @@ constexpr std::array knownCodes{
     KnownCode{DISP_E_EXCEPTION, "Exception occurred"},
 };
 
-struct LocalFreer {
-    void operator()(wchar_t* text) const noexcept { LocalFree(text); }
-};
-
 std::string systemMessage(HRESULT result)
 {
     wchar_t* buffer = nullptr;
     const DWORD length
         = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
             nullptr, static_cast<DWORD>(result), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    const std::unique_ptr<wchar_t, LocalFreer> owner(buffer);
+    const win32::UniqueHandle<wchar_t*, LocalFree> owner(buffer);
     std::wstring_view text(buffer, length);
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
         text.remove_suffix(1);
@@ -80,21 +77,17 @@ SystemFailure comFailure(HRESULT result, std::wstring_view description)
         description.empty() ? describeHresult(result) : toUtf8(description));
 }
 
-ExceptionInfo::~ExceptionInfo()
+SystemFailure invokeFailure(EXCEPINFO& exception)
 {
-    SysFreeString(info_.bstrSource);
-    SysFreeString(info_.bstrDescription);
-    SysFreeString(info_.bstrHelpFile);
-}
-
-SystemFailure ExceptionInfo::failure()
-{
-    if (info_.pfnDeferredFillIn) {
-        info_.pfnDeferredFillIn(&info_);
-        info_.pfnDeferredFillIn = nullptr;
+    if (exception.pfnDeferredFillIn) {
+        exception.pfnDeferredFillIn(&exception);
+        exception.pfnDeferredFillIn = nullptr;
     }
-    const HRESULT result = FAILED(info_.scode) ? info_.scode : DISP_E_EXCEPTION;
-    return comFailure(result, {info_.bstrDescription, SysStringLen(info_.bstrDescription)});
+    const win32::UniqueBstr source(std::exchange(exception.bstrSource, nullptr));
+    const win32::UniqueBstr description(std::exchange(exception.bstrDescription, nullptr));
+    const win32::UniqueBstr helpFile(std::exchange(exception.bstrHelpFile, nullptr));
+    const HRESULT result = FAILED(exception.scode) ? exception.scode : DISP_E_EXCEPTION;
+    return comFailure(result, {description.get(), SysStringLen(description.get())});
 }
 
 } // namespace velquarin::com

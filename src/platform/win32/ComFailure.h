@@ -19,26 +19,13 @@ std::string hresultNumberText(HRESULT result);
 // scripting runtime is known to give, else a generic text.
 std::string describeHresult(HRESULT result);
 
-// A failed COM call as a drive service failure. A non-empty description (from
+// A failed COM call as a SystemFailure. A non-empty description (from
 // the component itself) wins over describeHresult.
 SystemFailure comFailure(HRESULT result, std::wstring_view description = {});
 
-// Owns the strings IDispatch::Invoke may leave in an EXCEPINFO.
-class ExceptionInfo {
-public:
-    ExceptionInfo() = default;
-    ExceptionInfo(const ExceptionInfo&) = delete;
-    ExceptionInfo& operator=(const ExceptionInfo&) = delete;
-    ~ExceptionInfo();
-
-    EXCEPINFO* put() noexcept { return &info_; }
-
-    // The failure Invoke reported through DISP_E_EXCEPTION: the component's own
-    // code (scode, else DISP_E_EXCEPTION) and its description, if any.
-    SystemFailure failure();
-
-private:
-    EXCEPINFO info_{};
-};
+// The failure IDispatch::Invoke reported through DISP_E_EXCEPTION: the
+// component's own code (scode, else DISP_E_EXCEPTION) and its description, if
+// any. Frees the strings Invoke left in the EXCEPINFO.
+SystemFailure invokeFailure(EXCEPINFO& exception);
 
 } // namespace velquarin::com

@@ -43,7 +43,6 @@ public:
     }
     void** putVoid() noexcept { return reinterpret_cast<void**>(put()); }
 
-    // Hands the reference over to the caller.
     Interface* release() noexcept { return std::exchange(pointer_, nullptr); }
 
     void reset(Interface* owned = nullptr) noexcept

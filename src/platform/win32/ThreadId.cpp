@@ -1,5 +1,7 @@
 #include "platform/win32/ThreadId.h"
 
+#include "platform/win32/Exported.h"
+
 namespace velquarin::xp {
 namespace {
 
@@ -21,20 +23,12 @@ constexpr ULONG threadBasicInformation = 0;
 using QueryInformationThread = LONG(NTAPI*)(HANDLE, ULONG, void*, ULONG, ULONG*);
 using GetThreadIdFunction = DWORD(WINAPI*)(HANDLE);
 
-template <typename Function>
-Function exported(const wchar_t* module, const char* name) noexcept
-{
-    // GetProcAddress gives every export one type; void (*)() converts to the
-    // function's own without a warning.
-    const HMODULE loaded = GetModuleHandleW(module);
-    return loaded ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(loaded, name))) : nullptr;
-}
-
 } // namespace
 
 DWORD threadIdFromNtdll(HANDLE thread) noexcept
 {
-    const auto query = exported<QueryInformationThread>(L"ntdll.dll", "NtQueryInformationThread");
+    const auto query
+        = win32::exported<QueryInformationThread>(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread");
     ThreadBasicInformation information{};
     if (!query || query(thread, threadBasicInformation, &information, sizeof information, nullptr) < 0) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -45,7 +39,7 @@ DWORD threadIdFromNtdll(HANDLE thread) noexcept
 
 DWORD WINAPI threadId(HANDLE thread) noexcept
 {
-    if (const auto own = exported<GetThreadIdFunction>(L"kernel32.dll", "GetThreadId"))
+    if (const auto own = win32::exported<GetThreadIdFunction>(GetModuleHandleW(L"kernel32.dll"), "GetThreadId"))
         return own(thread);
     return threadIdFromNtdll(thread);
 }

@@ -10,19 +10,11 @@
 #include <new>
 
 namespace velquarin::win32 {
-namespace {
-
-void freeLocal(LPWSTR* memory) noexcept
-{
-    LocalFree(memory);
-}
-
-} // namespace
 
 std::vector<std::string> commandLineArguments()
 {
     int count = 0;
-    const UniqueHandle<LPWSTR*, freeLocal> words(CommandLineToArgvW(GetCommandLineW(), &count));
+    const UniqueHandle<LPWSTR*, LocalFree> words(CommandLineToArgvW(GetCommandLineW(), &count));
     if (!words)
         throw std::bad_alloc();
     std::vector<std::string> arguments;

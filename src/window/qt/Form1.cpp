@@ -54,12 +54,6 @@ int dotsPerInch(const QWidget& widget)
     return screen ? qRound(screen->logicalDotsPerInch()) : 96;
 }
 
-QRect toPixels(const form1::Rect& twips, int dpi)
-{
-    return QRect(form1::toPixels(twips.left, dpi), form1::toPixels(twips.top, dpi), form1::toPixels(twips.width, dpi),
-        form1::toPixels(twips.height, dpi));
-}
-
 QLineEdit* makeTextField(const form1::Control& control, QWidget* form)
 {
     auto* field = new QLineEdit(toQString(control.text), form);
@@ -145,7 +139,8 @@ Form1::Form1(SerialLookup lookup, QWidget* parent)
         QWidget* widget = makeControl(control, this);
         widget->setObjectName(toQString(control.name));
         widget->setAccessibleName(toQString(control.accessibleName));
-        widget->setGeometry(toPixels(control.twips, dpi).translated(0, top));
+        const form1::Rect place = form1::toPixels(control.twips, dpi);
+        widget->setGeometry(place.left, top + place.top, place.width, place.height);
         // The table lists the focusable controls first, in tab order.
         if (widget->focusPolicy() != Qt::NoFocus) {
             if (previous)

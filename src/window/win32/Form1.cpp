@@ -98,17 +98,16 @@ ControlClass controlClassOf(form1::ControlKind kind)
     return {L"STATIC", SS_CENTER | SS_NOPREFIX, 0};
 }
 
-// A place in twips as pixels at the density.
-form1::Rect pixelsOf(const form1::Rect& twips, int dpi)
+// A field's entry in the tooltips of its window.
+TOOLINFOW toolOf(HWND window, HWND field, std::wstring& text)
 {
-    return {form1::toPixels(twips.left, dpi), form1::toPixels(twips.top, dpi), form1::toPixels(twips.width, dpi),
-        form1::toPixels(twips.height, dpi)};
-}
-
-void setText(HWND control, std::string_view name, const std::string& text)
-{
-    if (!SetWindowTextW(control, toWide(text).c_str()))
-        throw std::runtime_error("Cannot set the text of " + std::string(name));
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window;
+    tool.uId = reinterpret_cast<UINT_PTR>(field);
+    tool.lpszText = text.data();
+    return tool;
 }
 
 } // namespace
@@ -170,14 +169,11 @@ void Form1::createControls(HINSTANCE instance)
         const auto& control = form1::controls[index];
         const auto kind = controlClassOf(control.kind);
         const std::wstring text = toWide(control.text);
-        const form1::Rect place = pixelsOf(control.twips, dpi_);
-        controls_[index] = CreateWindowExW(kind.exStyle, kind.name, text.c_str(), WS_CHILD | WS_VISIBLE | kind.style,
-            place.left, place.top, place.width, place.height, window_.get(),
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(firstControlId + index)), instance, nullptr);
+        controls_[index] = CreateWindowExW(kind.exStyle, kind.name, text.c_str(), WS_CHILD | WS_VISIBLE | kind.style, 0,
+            0, 0, 0, window_.get(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(firstControlId + index)), instance,
+            nullptr);
         if (!controls_[index])
             throw std::runtime_error("Cannot create " + std::string(control.name));
-        if (fonts_[index])
-            SendMessageW(controls_[index], WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[index].get()), FALSE);
         if (control.kind == form1::ControlKind::TextField)
             SendMessageW(controls_[index], EM_SETLIMITTEXT, 0, 0); // no limit but the system's
         // The controls that take the focus answer screen readers with their
@@ -185,20 +181,26 @@ void Form1::createControls(HINSTANCE instance)
         if (!control.accessibleName.empty())
             hookControl(index);
     }
+    placeControls(fonts_, FALSE);
     focus_ = control(form1::text1.name);
+}
+
+void Form1::placeControls(const Fonts& fonts, BOOL redraw)
+{
+    for (std::size_t index = 0; index < form1::controls.size(); ++index) {
+        const form1::Rect place = form1::toPixels(form1::controls[index].twips, dpi_);
+        SetWindowPos(
+            controls_[index], nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (fonts[index])
+            SendMessageW(controls_[index], WM_SETFONT, reinterpret_cast<WPARAM>(fonts[index].get()), redraw);
+    }
 }
 
 void Form1::layOut(int dpi)
 {
     dpi_ = dpi;
     auto fonts = fontsAt(dpi_);
-    for (std::size_t index = 0; index < form1::controls.size(); ++index) {
-        const form1::Rect place = pixelsOf(form1::controls[index].twips, dpi_);
-        SetWindowPos(
-            controls_[index], nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
-        if (fonts[index])
-            SendMessageW(controls_[index], WM_SETFONT, reinterpret_cast<WPARAM>(fonts[index].get()), TRUE);
-    }
+    placeControls(fonts, TRUE);
     // The controls have let go of the old fonts.
     fonts_ = std::move(fonts);
     fitClientArea();
@@ -248,12 +250,7 @@ void Form1::createToolTips() noexcept
     for (std::size_t index = 0; index < form1::controls.size(); ++index) {
         if (form1::controls[index].kind != form1::ControlKind::TextField)
             continue;
-        TOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = window_.get();
-        tool.uId = reinterpret_cast<UINT_PTR>(controls_[index]);
-        tool.lpszText = toolTipTexts_[index].data();
+        TOOLINFOW tool = toolOf(window_.get(), controls_[index], toolTipTexts_[index]);
         SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }
@@ -278,12 +275,12 @@ HWND Form1::control(std::string_view name) const noexcept
     return index < form1::controls.size() ? controls_[index] : nullptr;
 }
 
-const form1::Control* Form1::layoutOf(HWND control) const noexcept
+bool Form1::is(HWND control, form1::ControlKind kind) const noexcept
 {
     for (std::size_t index = 0; index < form1::controls.size(); ++index)
         if (control && controls_[index] == control)
-            return &form1::controls[index];
-    return nullptr;
+            return form1::controls[index].kind == kind;
+    return false;
 }
 
 void Form1::show()
@@ -317,7 +314,7 @@ LRESULT CALLBACK Form1::procedure(HWND window, UINT message, WPARAM wParam, LPAR
         form->window_.release();
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    return form->handle(message, wParam, lParam);
+    return form->handle(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK Form1::controlProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
@@ -344,9 +341,8 @@ LRESULT CALLBACK Form1::controlProcedure(HWND control, UINT message, WPARAM wPar
     return CallWindowProcW(hook.original, control, message, wParam, lParam);
 }
 
-LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT Form1::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const HWND window = window_.get();
     switch (message) {
     case WM_NCCREATE:
         // A dialog frame shows no class icon in its title bar, only a small
@@ -378,8 +374,7 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_CTLCOLORSTATIC: {
         // Edit fields keep the system's colours; only the labels are red on grey.
-        const auto* layout = layoutOf(reinterpret_cast<HWND>(lParam));
-        if (!layout || layout->kind != form1::ControlKind::Label)
+        if (!is(reinterpret_cast<HWND>(lParam), form1::ControlKind::Label))
             break;
         const auto dc = reinterpret_cast<HDC>(wParam);
         SetTextColor(dc, colourOf(form1::labelColour));
@@ -394,13 +389,11 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam)
         drawPicture(item);
         return TRUE;
     }
-    case WM_SETCURSOR: {
+    case WM_SETCURSOR:
         // The system asks the parent first when the pointer is over a child.
-        const auto* layout = layoutOf(reinterpret_cast<HWND>(wParam));
-        if (!toolTips_ && layout && layout->kind == form1::ControlKind::TextField)
+        if (!toolTips_ && is(reinterpret_cast<HWND>(wParam), form1::ControlKind::TextField))
             createToolTips();
         break;
-    }
     case WM_COMMAND:
         if (LOWORD(wParam) != IDM_SELECT_ALL)
             break;
@@ -430,7 +423,7 @@ void Form1::drawPicture(const DRAWITEMSTRUCT& item) const
 void Form1::selectAllOfFocusedField() const
 {
     const HWND focused = GetFocus();
-    if (const auto* layout = layoutOf(focused); layout && layout->kind == form1::ControlKind::TextField)
+    if (is(focused, form1::ControlKind::TextField))
         SendMessageW(focused, EM_SETSEL, 0, -1);
 }
 
@@ -466,17 +459,12 @@ void Form1::runActivateHandler()
 void Form1::setField(const form1::Control& field, SerialValue serial)
 {
     const std::size_t index = indexOf(field.name);
-    const HWND edit = controls_[index];
-    setText(edit, field.name, serialText(serial));
-    std::wstring& tip = toolTipTexts_[index];
-    tip = toWide(form1::fieldToolTip(field, serial));
+    if (!SetWindowTextW(controls_[index], toWide(serialText(serial)).c_str()))
+        throw std::runtime_error("Cannot set the text of " + std::string(field.name));
+    toolTipTexts_[index] = toWide(form1::fieldToolTip(field, serial));
     if (!toolTips_)
         return;
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = window_.get();
-    tool.uId = reinterpret_cast<UINT_PTR>(edit);
-    tool.lpszText = tip.data();
+    TOOLINFOW tool = toolOf(window_.get(), controls_[index], toolTipTexts_[index]);
     SendMessageW(toolTips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 

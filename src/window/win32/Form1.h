@@ -14,16 +14,11 @@
 
 namespace velquarin::win32 {
 
-// The program's window: two serial fields, the product photograph and four
-// branding labels on dark grey, laid out by form1's table in twips converted
-// with the screen's density, and again with another monitor's when it moves
-// there. Each activation that runs the Activate handler asks the lookup
-// afresh and fills Text1 with C's serial and Text2 with D's, and their
-// tooltips with the same numbers as Windows' tools print them.
-// The fields and the photograph carry accessible names for screen readers;
-// the photograph shows a focus rectangle while it has the focus, when the
-// system shows keyboard cues. A failing lookup is shown in the failure box
-// over the window, after which the window closes.
+// The program's window, laid out by form1's table at the screen's density, and
+// again at another monitor's when it moves there. Each activation that runs
+// the Activate handler asks the lookup afresh for Text1 (C) and Text2 (D) and
+// their tooltips; a failing lookup ends in the failure box over the window,
+// after which the window closes.
 class Form1 {
 public:
     // Creates the window hidden; throws std::runtime_error when it cannot.
@@ -50,13 +45,15 @@ public:
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK controlProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     void createWindow(HINSTANCE instance);
     void createControls(HINSTANCE instance);
     // Places and sizes the controls and the client area, and makes the fonts,
     // for the density; the window's top-left corner stays.
     void layOut(int dpi);
+    using Fonts = std::array<UniqueFont, form1::controls.size()>;
+    void placeControls(const Fonts& fonts, BOOL redraw);
     void fitClientArea();
     void hookControl(std::size_t index);
     void createToolTips() noexcept;
@@ -66,7 +63,8 @@ private:
     void selectAllOfFocusedField() const;
     void drawPicture(const DRAWITEMSTRUCT& item) const;
     void endWithFailure();
-    const form1::Control* layoutOf(HWND control) const noexcept;
+    // Whether control is one of the window's controls of that kind.
+    bool is(HWND control, form1::ControlKind kind) const noexcept;
     // A control's place in form1's table; the table's size for none.
     static std::size_t indexOf(std::string_view name) noexcept;
 
@@ -75,7 +73,7 @@ private:
     UniqueBrush background_;
     Photo photo_;
     HACCEL keyboard_;
-    std::array<UniqueFont, form1::controls.size()> fonts_;
+    Fonts fonts_;
     std::array<std::wstring, form1::controls.size()> accessibleNames_;
     std::array<std::wstring, form1::controls.size()> toolTipTexts_;
     // What controlProcedure finds in a hooked control's user data; declared

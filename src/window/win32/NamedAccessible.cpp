@@ -1,6 +1,7 @@
 #include "window/win32/NamedAccessible.h"
 
 #include "platform/win32/ComPtr.h"
+#include "platform/win32/Exported.h"
 #include "platform/win32/UniqueHandles.h"
 
 #include <oleacc.h>
@@ -177,15 +178,6 @@ UniqueModule loadSystemLibrary(std::wstring_view name) noexcept
     return UniqueModule(LoadLibraryW(path.data()));
 }
 
-template <typename Function>
-Function exported(const UniqueModule& module, const char* name) noexcept
-{
-    // GetProcAddress gives every export one type; void (*)() converts to the
-    // one oleacc.h declares without a warning.
-    return module ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module.get(), name)))
-                  : nullptr;
-}
-
 // The screen readers' library, loaded when one first asks for a control
 // rather than at start-up, which most runs would pay for nothing. It stays
 // loaded from then on: a reader may hold the objects it made until the COM
@@ -193,9 +185,9 @@ Function exported(const UniqueModule& module, const char* name) noexcept
 struct Oleacc {
     UniqueModule module = loadSystemLibrary(L"oleacc.dll");
     decltype(&CreateStdAccessibleObject) createStdAccessibleObject
-        = exported<decltype(&CreateStdAccessibleObject)>(module, "CreateStdAccessibleObject");
+        = exported<decltype(&CreateStdAccessibleObject)>(module.get(), "CreateStdAccessibleObject");
     decltype(&LresultFromObject) lresultFromObject
-        = exported<decltype(&LresultFromObject)>(module, "LresultFromObject");
+        = exported<decltype(&LresultFromObject)>(module.get(), "LresultFromObject");
 };
 
 const Oleacc& oleacc() noexcept

@@ -14,8 +14,7 @@ public:
     // Throws std::runtime_error when the resource is missing or undecodable.
     Photo(HINSTANCE instance, int resourceId);
 
-    // Draws the whole image into the rectangle, averaging pixels where it is
-    // enlarged or reduced, and leaves the DC's stretching as it was.
+    // The whole image in the rectangle; the DC is left as it was.
     void draw(HDC dc, const RECT& bounds) const;
 
 private:
