@@ -1,10 +1,10 @@
 #include "drives/linux/LinuxDriveService.h"
 
+#include "drives/DriveLetter.h"
 #include "drives/linux/LinuxVolumeTable.h"
 #include "drives/linux/VolumeSerialReader.h"
 #include "platform/linux/SystemError.h"
 
-#include <cctype>
 #include <cerrno>
 #include <unordered_map>
 #include <utility>
@@ -72,19 +72,6 @@ private:
     std::size_t next_ = 0;
 };
 
-// The letter of a drive specification as Windows accepts it: "c", "C", "C:" or
-// "C:\"; anything else names no drive.
-std::string letterOf(const std::string& specification)
-{
-    const bool wellFormed = (specification.size() == 1) || (specification.size() == 2 && specification[1] == ':')
-        || (specification.size() == 3 && specification[1] == ':'
-            && (specification[2] == '\\' || specification[2] == '/'));
-    const auto first = static_cast<unsigned char>(specification.empty() ? '\0' : specification[0]);
-    if (!wellFormed || !std::isalpha(first))
-        return {};
-    return std::string(1, static_cast<char>(std::toupper(first)));
-}
-
 } // namespace
 
 LinuxDriveService::LinuxDriveService(LinuxSystemRoots roots)
@@ -109,8 +96,8 @@ std::unique_ptr<DriveCollection> LinuxDriveService::Drives()
 std::unique_ptr<Drive> LinuxDriveService::GetDrive(const std::string& letter)
 {
     const auto& read = reading();
-    const auto name = letterOf(letter);
-    const LinuxVolume* volume = name.empty() ? nullptr : read->table.volumeLettered(name);
+    const auto name = driveLetterOf(letter);
+    const LinuxVolume* volume = name ? read->table.volumeLettered(*name) : nullptr;
     if (!volume)
         throw systemError(ENODEV);
     return std::make_unique<LinuxDrive>(read, *volume);
