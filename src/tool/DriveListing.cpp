@@ -39,8 +39,7 @@ SerialValue shownSerial(const std::vector<DriveRow>& rows)
     for (const auto& row : rows) {
         if (row.serialError)
             throw *row.serialError;
-        if (row.serial)
-            shown = row.serial;
+        keepLastDrivesSerial(shown, row.serial);
     }
     return shown;
 }

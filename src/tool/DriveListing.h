@@ -61,8 +61,8 @@ std::vector<DriveRow> listDrives(DriveInfoService& service, const ListingRequest
 // Whether any row's serial number could not be read.
 bool anySerialFailed(const std::vector<DriveRow>& rows);
 
-// What the window's field for these rows' letter shows: the serial number of
-// the last row that has one, as with a letter reported twice; else nothing.
+// What the window's field for these rows' letter shows, as with a letter
+// reported twice (keepLastDrivesSerial); else nothing.
 // Where the window would have failed (a serial number that could not be
 // read), throws that failure.
 SerialValue shownSerial(const std::vector<DriveRow>& rows);
