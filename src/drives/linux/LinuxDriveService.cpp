@@ -6,14 +6,12 @@
 #include "platform/linux/SystemError.h"
 
 #include <cerrno>
-#include <unordered_map>
 #include <utility>
 
 namespace velquarin {
 
 // One reading of the mount table, which the service and every drive object
-// from it share, with the reader of its volumes' serial numbers and, for
-// factsOf, where the number last read of each volume came from.
+// from it share, with the reader of its volumes' serial numbers.
 struct MountTableReading {
     explicit MountTableReading(const LinuxSystemRoots& roots)
         : table(roots)
@@ -23,10 +21,15 @@ struct MountTableReading {
 
     LinuxVolumeTable table;
     VolumeSerialReader serials;
-    std::unordered_map<const LinuxVolume*, SerialSource> lastSources;
 };
 
 namespace {
+
+// As Windows reports it: two's complement, negative at 2^31 and above.
+std::int32_t windowsSerial(const VolumeSerial& serial)
+{
+    return static_cast<std::int32_t>(serial.number);
+}
 
 class LinuxDrive final : public Drive {
 public:
@@ -38,14 +41,7 @@ public:
 
     std::int32_t DriveType() override { return volume_.kind; }
     std::string DriveLetter() override { return volume_.letter; }
-
-    // As Windows reports it: two's complement, negative at 2^31 and above.
-    std::int32_t SerialNumber() override
-    {
-        const auto serial = reading_->serials.serialOf(volume_);
-        reading_->lastSources[&volume_] = serial.source;
-        return static_cast<std::int32_t>(serial.number);
-    }
+    std::int32_t SerialNumber() override { return windowsSerial(reading_->serials.serialOf(volume_)); }
 
 private:
     std::shared_ptr<MountTableReading> reading_;
@@ -103,23 +99,34 @@ std::unique_ptr<Drive> LinuxDriveService::GetDrive(const std::string& letter)
     return std::make_unique<LinuxDrive>(read, *volume);
 }
 
-std::optional<LinuxDriveFacts> LinuxDriveService::factsOf(const std::string& letter)
-{
-    const auto& read = reading();
-    const LinuxVolume* volume = read->table.volumeLettered(letter);
-    if (!volume)
-        return std::nullopt;
-    std::optional<SerialSource> serialSource;
-    if (const auto last = read->lastSources.find(volume); last != read->lastSources.end())
-        serialSource = last->second;
-    return LinuxDriveFacts{volume->mountPoint, volume->fsType, volume->source, serialSource};
-}
-
 DriveInfoServiceFactory linuxDriveServiceFactory(LinuxSystemRoots roots)
 {
     return [roots = std::move(roots)]() -> std::unique_ptr<DriveInfoService> {
         return std::make_unique<LinuxDriveService>(roots);
     };
+}
+
+std::vector<DriveRecord> readVolumes(const LinuxSystemRoots& roots, const DriveRequest& request)
+{
+    MountTableReading reading(roots);
+    std::vector<DriveRecord> records;
+    for (const auto& volume : reading.table.volumes()) {
+        if (!request.covers(volume.letter))
+            continue;
+        DriveRecord record{volume.letter, volume.kind, std::nullopt, std::nullopt,
+            MountedVolume{std::nullopt, volume.fsType, volume.source, volume.mountPoint}};
+        if (request.asksSerialOf(volume.kind)) {
+            try {
+                const auto serial = reading.serials.serialOf(volume);
+                record.serial = windowsSerial(serial);
+                record.mounted->serialFrom = std::string(serial.source);
+            } catch (const SystemFailure& error) {
+                record.serialError = error;
+            }
+        }
+        records.push_back(std::move(record));
+    }
+    return records;
 }
 
 } // namespace velquarin

@@ -51,10 +51,10 @@ VolumeSerialReader::VolumeSerialReader(std::filesystem::path dev, std::filesyste
 VolumeSerial VolumeSerialReader::serialOf(const LinuxVolume& volume)
 {
     if (const auto serial = serialFromUdev(volume))
-        return {*serial, SerialSource::Udev};
+        return {*serial, "udev"};
     const auto superblock = serialFromSuperblock(dev_, volume);
     if (superblock.serial)
-        return {*superblock.serial, SerialSource::Superblock};
+        return {*superblock.serial, "superblock"};
     const auto noNumber = [&] { return superblock.readFailure.value_or(systemError(ENODATA, volume.mountPoint)); };
     // Every FUSE filesystem's id is 0, and asking for it would ask a process
     // that may never answer.
@@ -67,7 +67,7 @@ VolumeSerial VolumeSerialReader::serialOf(const LinuxVolume& volume)
     const auto id = filesystemIdOf(volume.mountPoint, volume.mount);
     if (!id)
         throw noNumber();
-    return {*id, SerialSource::FilesystemId};
+    return {*id, "filesystem id"};
 }
 
 std::optional<std::uint32_t> VolumeSerialReader::serialFromUdev(const LinuxVolume& volume)
