@@ -158,6 +158,9 @@ TEST(LinuxTool, DeadShareIsNeverTouchedWithoutAll)
     EXPECT_EQ(listed.status, 0) << listed.err;
     EXPECT_NE(listed.out.find("\nD      network"), std::string::npos) << listed.out;
     EXPECT_EQ(runOn(tree, {"D"}).out, "\n");
+    const auto otherLetter = runOn(tree, {"--all", "C"});
+    EXPECT_EQ(otherLetter.status, 0) << "the share's failure is not the letter's";
+    EXPECT_EQ(otherLetter.out, "-267531522\n");
 
     const auto all = runOn(tree, {"--all"});
     EXPECT_EQ(all.status, 3) << "asked, the share fails";
