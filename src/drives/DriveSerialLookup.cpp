@@ -37,12 +37,12 @@ SerialPair DriveSerialLookup::operator()() const
     SerialPair serials;
     const auto service = createService_();
     const auto drives = service->Drives();
-    // No early stop: a letter reported twice takes the serial of its last drive.
+    // No early stop: every drive is asked, so a letter reported twice shows its last drive's number.
     while (const auto drive = drives->next()) {
         if (isFixedDriveLettered(*drive, "C"))
-            serials.c = serialNumberOf(*service, *drive);
+            keepLastDrivesSerial(serials.c, serialNumberOf(*service, *drive));
         if (isFixedDriveLettered(*drive, "D"))
-            serials.d = serialNumberOf(*service, *drive);
+            keepLastDrivesSerial(serials.d, serialNumberOf(*service, *drive));
     }
     return serials;
 }

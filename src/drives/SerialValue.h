@@ -20,6 +20,14 @@ struct SerialPair {
     friend bool operator==(const SerialPair&, const SerialPair&) = default;
 };
 
+// A letter that the service reports for more than one drive shows the number
+// of the last of them that has one: each later number replaces the one before.
+inline void keepLastDrivesSerial(SerialValue& shown, SerialValue later)
+{
+    if (later)
+        shown = later;
+}
+
 // What each window is given to read the two numbers with: DriveSerialLookup in
 // the programs, a function of their own in the windows' tests.
 using SerialLookup = std::function<SerialPair()>;

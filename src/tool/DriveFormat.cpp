@@ -31,14 +31,26 @@ std::string tableWord(std::string_view name)
     return word;
 }
 
-std::optional<std::string> detailOf(const DriveRow& row, std::size_t column)
+// The columns of where a drive is mounted, in the table and in JSON.
+struct MountColumn {
+    std::string_view heading;
+    std::string_view key;
+    // The values are names of the program's own, which the table writes as
+    // one word each, as it does the kind, for awk and for /f.
+    bool names = false;
+};
+
+constexpr std::array<MountColumn, 4> mountColumns{
+    {{"FROM", "serialFrom", true}, {"FSTYPE", "fsType"}, {"SOURCE", "source"}, {"MOUNTPOINT", "mountPoint"}}};
+
+std::array<std::optional<std::string>, mountColumns.size()> mountValues(const MountedVolume& mounted)
 {
-    return column < row.details.size() ? row.details[column] : std::nullopt;
+    return {mounted.serialFrom, mounted.fsType, mounted.source, mounted.mountPoint};
 }
 
-std::string serialCell(const DriveRow& row)
+std::string serialCell(const DriveRecord& drive)
 {
-    return row.serialError ? terminalText(failureText(*row.serialError)) : serialText(row.serial);
+    return drive.serialError ? terminalText(failureText(*drive.serialError)) : serialText(drive.serial);
 }
 
 std::string errorJson(const std::optional<SystemFailure>& error)
@@ -67,19 +79,25 @@ std::string_view driveKindName(std::int32_t kind)
     return names[static_cast<std::size_t>(kind)];
 }
 
-std::string driveTable(const std::vector<DriveRow>& rows, const std::vector<DriveDetails::Column>& details)
+std::string driveTable(const std::vector<DriveRecord>& drives)
 {
+    const bool mountsShown
+        = std::any_of(drives.begin(), drives.end(), [](const DriveRecord& drive) { return drive.mounted.has_value(); });
     std::vector<std::vector<std::string>> lines;
     std::vector<std::string> heading{"DRIVE", "KIND", "SERIAL", "HEX"};
-    for (const auto& column : details)
-        heading.push_back(column.heading);
+    if (mountsShown)
+        for (const auto& column : mountColumns)
+            heading.emplace_back(column.heading);
     lines.push_back(std::move(heading));
-    for (const auto& row : rows) {
-        std::vector<std::string> cells{
-            terminalText(row.letter), tableWord(driveKindName(row.kind)), serialCell(row), serialHexText(row.serial)};
-        for (std::size_t column = 0; column < details.size(); ++column) {
-            const auto text = terminalText(detailOf(row, column).value_or(""));
-            cells.push_back(details[column].names ? tableWord(text) : text);
+    for (const auto& drive : drives) {
+        std::vector<std::string> cells{terminalText(drive.letter), tableWord(driveKindName(drive.kind)),
+            serialCell(drive), serialHexText(drive.serial)};
+        if (drive.mounted) {
+            const auto values = mountValues(*drive.mounted);
+            for (std::size_t column = 0; column < mountColumns.size(); ++column) {
+                const auto text = terminalText(values[column].value_or(""));
+                cells.push_back(mountColumns[column].names ? tableWord(text) : text);
+            }
         }
         lines.push_back(std::move(cells));
     }
@@ -94,26 +112,28 @@ std::string driveTable(const std::vector<DriveRow>& rows, const std::vector<Driv
     return out;
 }
 
-std::string driveJson(const std::vector<DriveRow>& rows, const std::vector<DriveDetails::Column>& details)
+std::string driveJson(const std::vector<DriveRecord>& drives)
 {
     std::string out = "{\n  \"drives\": [";
     const char* separator = "\n    ";
-    for (const auto& row : rows) {
+    for (const auto& drive : drives) {
         out += separator;
         separator = ",\n    ";
-        out += "{\"letter\": " + jsonString(row.letter);
-        out += ", \"kind\": " + jsonString(driveKindName(row.kind));
-        out += ", \"driveType\": " + std::to_string(row.kind);
-        out += ", \"serial\": " + (row.serial ? serialText(row.serial) : "null");
-        out += ", \"serialHex\": " + (row.serial ? jsonString(serialHexText(row.serial)) : "null");
-        out += ", \"error\": " + errorJson(row.serialError);
-        for (std::size_t column = 0; column < details.size(); ++column) {
-            const auto value = detailOf(row, column);
-            out += ", " + jsonString(details[column].key) + ": " + (value ? jsonString(*value) : "null");
+        out += "{\"letter\": " + jsonString(drive.letter);
+        out += ", \"kind\": " + jsonString(driveKindName(drive.kind));
+        out += ", \"driveType\": " + std::to_string(drive.kind);
+        out += ", \"serial\": " + (drive.serial ? serialText(drive.serial) : "null");
+        out += ", \"serialHex\": " + (drive.serial ? jsonString(serialHexText(drive.serial)) : "null");
+        out += ", \"error\": " + errorJson(drive.serialError);
+        if (drive.mounted) {
+            const auto values = mountValues(*drive.mounted);
+            for (std::size_t column = 0; column < mountColumns.size(); ++column)
+                out += ", " + jsonString(mountColumns[column].key) + ": "
+                    + (values[column] ? jsonString(*values[column]) : "null");
         }
         out += "}";
     }
-    out += rows.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    out += drives.empty() ? "]\n}\n" : "\n  ]\n}\n";
     return out;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tool/DriveListing.h"
+#include "drives/DriveRecord.h"
 
 #include <cstdint>
 #include <string>
@@ -19,14 +19,17 @@ std::string failureText(const SystemFailure& error);
 
 // The drives as a table for people: a heading line, then one line per drive,
 // columns aligned, a serial number that was not asked for left blank and one
-// that could not be read replaced by its failure.
-std::string driveTable(const std::vector<DriveRow>& rows, const std::vector<DriveDetails::Column>& details);
+// that could not be read replaced by its failure. Where the drives tell where
+// they are mounted (Linux), four columns more: FROM, FSTYPE, SOURCE and
+// MOUNTPOINT.
+std::string driveTable(const std::vector<DriveRecord>& drives);
 
 // The drives as one JSON object for scripts, {"drives": [...]}, one drive per
-// line; a serial number that was not asked for or could not be read, and a
-// detail the drive has not, are null. Member "error" is null, or the failure
-// to read the serial number: {"number": N, "text": description, "file":
-// the file it concerns or null}.
-std::string driveJson(const std::vector<DriveRow>& rows, const std::vector<DriveDetails::Column>& details);
+// line; a serial number that was not asked for or could not be read is null.
+// Member "error" is null, or the failure to read the serial number:
+// {"number": N, "text": description, "file": the file it concerns or null}.
+// A drive that tells where it is mounted has "serialFrom" (null where no
+// number was read), "fsType", "source" and "mountPoint" too.
+std::string driveJson(const std::vector<DriveRecord>& drives);
 
 } // namespace velquarin::tool

@@ -4,43 +4,41 @@
 
 namespace velquarin::tool {
 
-std::vector<DriveRow> listDrives(DriveInfoService& service, const ListingRequest& request, DriveDetails* details)
+std::vector<DriveRecord> listDrives(DriveInfoService& service, const DriveRequest& request)
 {
-    std::vector<DriveRow> rows;
+    std::vector<DriveRecord> records;
     const auto drives = service.Drives();
     while (const auto drive = drives->next()) {
-        DriveRow row;
-        row.letter = drive->DriveLetter();
-        if (request.letter && row.letter != *request.letter)
+        DriveRecord record;
+        record.letter = drive->DriveLetter();
+        if (!request.covers(record.letter))
             continue;
-        row.kind = drive->DriveType();
-        if (request.allSerials || row.kind == FixedDrive) {
+        record.kind = drive->DriveType();
+        if (request.asksSerialOf(record.kind)) {
             try {
-                row.serial = drive->SerialNumber();
+                record.serial = drive->SerialNumber();
             } catch (const SystemFailure& error) {
-                row.serialError = error;
+                record.serialError = error;
             }
         }
-        if (details)
-            row.details = details->valuesOf(row);
-        rows.push_back(std::move(row));
+        records.push_back(std::move(record));
     }
-    return rows;
+    return records;
 }
 
-bool anySerialFailed(const std::vector<DriveRow>& rows)
+bool anySerialFailed(const std::vector<DriveRecord>& records)
 {
-    return std::any_of(rows.begin(), rows.end(), [](const DriveRow& row) { return row.serialError.has_value(); });
+    return std::any_of(
+        records.begin(), records.end(), [](const DriveRecord& record) { return record.serialError.has_value(); });
 }
 
-SerialValue shownSerial(const std::vector<DriveRow>& rows)
+SerialValue shownSerial(const std::vector<DriveRecord>& records)
 {
     SerialValue shown;
-    for (const auto& row : rows) {
-        if (row.serialError)
-            throw *row.serialError;
-        if (row.serial)
-            shown = row.serial;
+    for (const auto& record : records) {
+        if (record.serialError)
+            throw *record.serialError;
+        keepLastDrivesSerial(shown, record.serial);
     }
     return shown;
 }

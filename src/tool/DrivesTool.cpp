@@ -2,6 +2,7 @@
 
 #include "platform/SystemFailure.h"
 #include "tool/DriveFormat.h"
+#include "tool/DriveListing.h"
 #include "tool/ToolArguments.h"
 
 #include <cerrno>
@@ -13,22 +14,18 @@ namespace {
 
 constexpr std::string_view programName = "velquarin-drives";
 
-ToolResult listing(const ToolOptions& options, const ToolServiceFactory& createService)
+ToolResult listing(const ToolOptions& options, const DriveReader& readDrives)
 {
-    const auto created = createService();
-    const ListingRequest request{options.allSerials, options.letter};
-    // The single-drive form prints the window's text alone.
-    if (options.letter && !options.json)
-        return {exitSuccess, serialText(shownSerial(listDrives(*created.service, request, nullptr))) + "\n", {}};
-
-    const auto rows = listDrives(*created.service, request, created.details.get());
-    // One drive asked for by its letter fails as the window would, in JSON too.
-    if (options.letter)
-        shownSerial(rows);
-    const std::vector<DriveDetails::Column> noColumns;
-    const auto& columns = created.details ? created.details->columns() : noColumns;
-    return {anySerialFailed(rows) ? exitSomeSerialsFailed : exitSuccess,
-        options.json ? driveJson(rows, columns) : driveTable(rows, columns), {}};
+    const auto drives = readDrives({options.allSerials, options.letter});
+    // One drive asked for by its letter fails as the window would, in JSON too,
+    // and without --json prints the window's text alone.
+    if (options.letter) {
+        const auto shown = shownSerial(drives);
+        if (!options.json)
+            return {exitSuccess, serialText(shown) + "\n", {}};
+    }
+    return {anySerialFailed(drives) ? exitSomeSerialsFailed : exitSuccess,
+        options.json ? driveJson(drives) : driveTable(drives), {}};
 }
 
 ToolResult failure(std::string message)
@@ -51,7 +48,7 @@ int writeAll(std::FILE* stream, const std::string& text)
 
 } // namespace
 
-ToolResult runDrivesTool(std::span<const std::string> arguments, const ToolServiceFactory& createService)
+ToolResult runDrivesTool(std::span<const std::string> arguments, const DriveReader& readDrives)
 {
     ToolOptions options;
     try {
@@ -71,7 +68,7 @@ ToolResult runDrivesTool(std::span<const std::string> arguments, const ToolServi
     }
 
     try {
-        return listing(options, createService);
+        return listing(options, readDrives);
     } catch (...) {
         return failure(failureText(numberedFailure(std::current_exception())));
     }

@@ -1,5 +1,6 @@
 #include "tool/ToolArguments.h"
 
+#include "drives/DriveLetter.h"
 #include "tool/PrintableText.h"
 
 #include <array>
@@ -20,20 +21,6 @@ std::string quoted(std::string_view argument)
     while (end > 0 && (static_cast<unsigned char>(argument[end]) & 0xC0) == 0x80)
         --end;
     return "'" + terminalText(argument.substr(0, end)) + "' (cut short, " + std::to_string(argument.size()) + " bytes)";
-}
-
-// "c", "C", "c:" or "C:" as the letter "C"; anything else names no drive.
-std::optional<std::string> driveLetterOf(const std::string& argument)
-{
-    const bool shaped = argument.size() == 1 || (argument.size() == 2 && argument[1] == ':');
-    if (!shaped)
-        return std::nullopt;
-    const char first = argument[0];
-    if (first >= 'a' && first <= 'z')
-        return std::string(1, static_cast<char>(first - 'a' + 'A'));
-    if (first >= 'A' && first <= 'Z')
-        return std::string(1, first);
-    return std::nullopt;
 }
 
 // The letter of a long option ("--all" is -a), or '\0' for none.

@@ -128,12 +128,12 @@ TEST_F(SourceOrder, TheSerialSaysWhichSourceGaveIt)
         VolumeSerialReader serials(tree.roots().dev, tree.roots().udev);
         return serials.serialOf(*table.volumeLettered("D"));
     };
-    EXPECT_EQ(serialOfD().source, SerialSource::FilesystemId);
+    EXPECT_EQ(serialOfD().source, "filesystem id");
     tree.makeVfatImage("sda1", "1234ABCD");
-    EXPECT_EQ(serialOfD().source, SerialSource::Superblock);
+    EXPECT_EQ(serialOfD().source, "superblock");
     EXPECT_EQ(serialOfD().number, 0x1234ABCDu);
     tree.addUdevRecord(8, 1, {"ID_FS_TYPE=vfat", "ID_FS_UUID=0000-0042"});
-    EXPECT_EQ(serialOfD().source, SerialSource::Udev);
+    EXPECT_EQ(serialOfD().source, "udev");
     EXPECT_EQ(serialOfD().number, 0x42u);
 }
 

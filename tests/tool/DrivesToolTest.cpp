@@ -3,6 +3,7 @@
 
 #include "drives/DriveSerialLookup.h"
 #include "platform/SystemFailure.h"
+#include "tool/DriveListing.h"
 #include "tool/DrivesTool.h"
 #include "tool/ToolArguments.h"
 
@@ -26,11 +27,15 @@ using velquarin::test::drivesOfJson;
 using velquarin::test::FakeDriveEntry;
 using velquarin::test::FakeDriveSystem;
 
-ToolResult runTool(FakeDriveSystem& system, const std::vector<std::string>& arguments,
-    std::function<std::unique_ptr<DriveDetails>()> details = {})
+// The drives as the Windows program reads them: a walk over the service.
+DriveReader walkOf(FakeDriveSystem& system)
 {
-    const ToolServiceFactory create = [&] { return ToolService{system.factory()(), details ? details() : nullptr}; };
-    return runDrivesTool(arguments, create);
+    return [&system](const DriveRequest& request) { return listDrives(*system.factory()(), request); };
+}
+
+ToolResult runTool(FakeDriveSystem& system, const std::vector<std::string>& arguments)
+{
+    return runDrivesTool(arguments, walkOf(system));
 }
 
 // Every kind, the one unknown value the service gives and one it should not.
@@ -263,8 +268,9 @@ TEST(DrivesTool, ADriveWhoseSerialFailsShowsItsErrorAndTheOthersAreListed)
 TEST(DrivesTool, AFailureNamesItsFile)
 {
     FakeDriveSystem system(everyKind());
-    const ToolServiceFactory failing
-        = [&]() -> ToolService { throw SystemFailure(2, "2", "No such file or directory", "/proc/self/mountinfo"); };
+    const DriveReader failing = [](const DriveRequest&) -> std::vector<DriveRecord> {
+        throw SystemFailure(2, "2", "No such file or directory", "/proc/self/mountinfo");
+    };
     const auto run = runDrivesTool(std::vector<std::string>{}, failing);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "Error 2: No such file or directory: /proc/self/mountinfo\n");
@@ -287,7 +293,8 @@ class ToolFailure : public ::testing::TestWithParam<ProgramFailure> {};
 
 TEST_P(ToolFailure, IsToldInTheWindowsWords)
 {
-    const ToolServiceFactory failing = []() -> ToolService { std::rethrow_exception(GetParam().failure); };
+    const DriveReader failing
+        = [](const DriveRequest&) -> std::vector<DriveRecord> { std::rethrow_exception(GetParam().failure); };
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"C"}, {"--json"}}) {
         const auto run = runDrivesTool(arguments, failing);
         EXPECT_EQ(run.status, 1);
@@ -391,100 +398,91 @@ TEST(DrivesTool, OutputThatCannotBeWrittenIsAFailure)
         std::FILE* full = std::fopen("/dev/full", "w");
         std::FILE* err = std::tmpfile();
         ASSERT_TRUE(full && err);
-        const ToolServiceFactory create = [&] { return ToolService{system.factory()(), nullptr}; };
-        EXPECT_EQ(printToolResult(runDrivesTool(arguments, create), full, err), 1);
+        EXPECT_EQ(printToolResult(runDrivesTool(arguments, walkOf(system)), full, err), 1);
         std::fclose(full);
         EXPECT_EQ(contentOf(err), "velquarin-drives: cannot write to standard output: No space left on device\n");
     }
 }
 
-// Details as a platform adds them: two columns, one of which a drive may lack,
-// with texts from the system that are anything but tidy.
-class FakeDetails final : public DriveDetails {
-public:
-    explicit FakeDetails(std::vector<std::string>& asked)
-        : asked_(asked)
-    {
-    }
+// A platform's records that tell where each drive is mounted, as Linux's
+// do, with texts from the system that are anything but tidy; serial numbers
+// only where the request asks for them, as the services read them.
+DriveReader mountedDrives(std::vector<DriveRecord> drives)
+{
+    return [drives = std::move(drives)](const DriveRequest& request) {
+        std::vector<DriveRecord> asked;
+        for (auto drive : drives) {
+            if (!request.covers(drive.letter))
+                continue;
+            if (!request.asksSerialOf(drive.kind)) {
+                drive.serial.reset();
+                drive.mounted->serialFrom.reset();
+            }
+            asked.push_back(std::move(drive));
+        }
+        return asked;
+    };
+}
 
-    const std::vector<Column>& columns() const override { return columns_; }
-
-    std::vector<std::optional<std::string>> valuesOf(const DriveRow& row) override
-    {
-        asked_.push_back(row.letter + (row.serial ? " with serial" : " without serial"));
-        if (row.letter == "C")
-            return {"ext4", "/"};
-        if (row.letter == "D")
-            return {std::nullopt, "/media/cd\n\x1b[2Jrom \"x\" "};
-        return {"bad\xff", std::nullopt};
-    }
-
-private:
-    std::vector<std::string>& asked_;
-    std::vector<Column> columns_{{"FSTYPE", "fsType"}, {"MOUNTPOINT", "mountPoint"}};
-};
+DriveRecord mountedDrive(std::string letter, std::int32_t kind, std::int32_t serial, MountedVolume mounted)
+{
+    return {std::move(letter), kind, serial, std::nullopt, std::move(mounted)};
+}
 
 // Columns line up on the terminal whatever the texts' characters are, and
 // every cell the program names itself is one word, for awk and for /f.
 TEST(DrivesTool, TableLinesUpByColumnsOnTheTerminalAndNamesAreOneWordEach)
 {
-    class Details final : public DriveDetails {
-    public:
-        const std::vector<Column>& columns() const override { return columns_; }
-        std::vector<std::optional<std::string>> valuesOf(const DriveRow& row) override
-        {
-            if (row.letter == "C")
-                return {"filesystem id", "/mnt/\xe4\xb8\xad\xe6\x96\x87"};
-            if (row.letter == "D")
-                return {"udev", "/mnt/e\xcc\x81t\xc3\xa9"};
-            return {std::nullopt,
+    const auto read = mountedDrives({
+        mountedDrive("C", FixedDrive, 1,
+            {"filesystem id", "ext4", "/dev/\xe4\xb8\xad\xe6\x96\x87", "/mnt/\xe4\xb8\xad\xe6\x96\x87"}),
+        mountedDrive("D", FixedDrive, 2, {"udev", "vfat", "/dev/e\xcc\x81t\xc3\xa9", "/mnt/e\xcc\x81t\xc3\xa9"}),
+        mountedDrive("E", RamDisk, 3,
+            {"udev", "tmpfs",
+                "\xe2\x80\xae"
+                "abc",
                 "/mnt/\xe2\x80\xae"
-                "abc"};
-        }
-
-    private:
-        std::vector<Column> columns_{{"FROM", "serialFrom", true}, {"MOUNTPOINT", "mountPoint"}};
-    };
-    FakeDriveSystem system({{FixedDrive, "C", 1}, {FixedDrive, "D", 2}, {RamDisk, "E", 3}});
-    const auto run = runTool(system, {}, [] { return std::make_unique<Details>(); });
-    EXPECT_EQ(run.out,
-        "DRIVE  KIND      SERIAL  HEX        FROM           MOUNTPOINT\n"
-        "C      fixed     1       0000-0001  filesystem-id  /mnt/\xe4\xb8\xad\xe6\x96\x87\n"
-        "D      fixed     2       0000-0002  udev           /mnt/e\xcc\x81t\xc3\xa9\n"
-        "E      RAM-disk                                    /mnt/\\xe2\\x80\\xaeabc\n");
-    FakeDriveSystem json({{FixedDrive, "C", 1}, {FixedDrive, "D", 2}, {RamDisk, "E", 3}});
-    EXPECT_EQ(velquarin::test::evaluateJson(runTool(json, {"--json"}, [] { return std::make_unique<Details>(); }).out,
+                "abc"}),
+    });
+    EXPECT_EQ(runDrivesTool(std::vector<std::string>{}, read).out,
+        "DRIVE  KIND      SERIAL  HEX        FROM           FSTYPE  SOURCE           MOUNTPOINT\n"
+        "C      fixed     1       0000-0001  filesystem-id  ext4    /dev/\xe4\xb8\xad\xe6\x96\x87        "
+        "/mnt/\xe4\xb8\xad\xe6\x96\x87\n"
+        "D      fixed     2       0000-0002  udev           vfat    /dev/e\xcc\x81t\xc3\xa9         "
+        "/mnt/e\xcc\x81t\xc3\xa9\n"
+        "E      RAM-disk                                    tmpfs   \\xe2\\x80\\xaeabc  /mnt/\\xe2\\x80\\xaeabc\n");
+    EXPECT_EQ(velquarin::test::evaluateJson(runDrivesTool(std::vector<std::string>{"--json", "--all"}, read).out,
                   "[(d['kind'], d['serialFrom'], d['mountPoint'].encode().hex()) for d in j['drives']]"),
         "[('fixed', 'filesystem id', '2f6d6e742fe4b8ade69687'), ('fixed', 'udev', '2f6d6e742f65cc8174c3a9'), "
-        "('RAM disk', None, '2f6d6e742fe280ae616263')]\n")
+        "('RAM disk', 'udev', '2f6d6e742fe280ae616263')]\n")
         << "JSON keeps its names, and the characters as they are";
 }
 
-TEST(DrivesTool, PlatformDetailsAreMoreColumnsAndMembers)
+TEST(DrivesTool, WhereDrivesAreMountedIsMoreColumnsAndMembers)
 {
-    const std::vector<FakeDriveEntry> drives{{FixedDrive, "C", 1}, {OpticalDrive, "D", 2}, {NetworkDrive, "E", 3}};
-    std::vector<std::string> asked;
-    const auto details = [&] { return std::make_unique<FakeDetails>(asked); };
+    const auto read = mountedDrives({
+        mountedDrive("C", FixedDrive, 1, {"udev", "ext4", "/dev/sda1", "/"}),
+        mountedDrive("D", OpticalDrive, 2, {"superblock", "iso9660", "/dev/sr0", "/media/cd\n\x1b[2Jrom \"x\" "}),
+        mountedDrive("E", NetworkDrive, 3, {"filesystem id", "bad\xff", "server:/x", ""}),
+    });
+    EXPECT_EQ(runDrivesTool(std::vector<std::string>{}, read).out,
+        "DRIVE  KIND     SERIAL  HEX        FROM  FSTYPE   SOURCE     MOUNTPOINT\n"
+        "C      fixed    1       0000-0001  udev  ext4     /dev/sda1  /\n"
+        "D      optical                           iso9660  /dev/sr0   /media/cd\\x0a\\x1b[2Jrom \"x\" \n"
+        "E      network                           bad\\xff  server:/x\n");
 
-    FakeDriveSystem table(drives);
-    EXPECT_EQ(runTool(table, {}, details).out,
-        "DRIVE  KIND     SERIAL  HEX        FSTYPE   MOUNTPOINT\n"
-        "C      fixed    1       0000-0001  ext4     /\n"
-        "D      optical                              /media/cd\\x0a\\x1b[2Jrom \"x\" \n"
-        "E      network                     bad\\xff\n");
-    EXPECT_EQ(asked, (std::vector<std::string>{"C with serial", "D without serial", "E without serial"}));
-
-    FakeDriveSystem json(drives);
-    EXPECT_EQ(drivesOfJson(runTool(json, {"--json", "--all"}, details).out),
-        R"({"driveType": 2, "error": null, "fsType": "ext4", "kind": "fixed", "letter": "C", "mountPoint": "/", "serial": 1, "serialHex": "0000-0001"}
-{"driveType": 4, "error": null, "fsType": null, "kind": "optical", "letter": "D", "mountPoint": "/media/cd\n\u001b[2Jrom \"x\" ", "serial": 2, "serialHex": "0000-0002"}
-{"driveType": 3, "error": null, "fsType": "bad\\xff", "kind": "network", "letter": "E", "mountPoint": null, "serial": 3, "serialHex": "0000-0003"}
+    EXPECT_EQ(drivesOfJson(runDrivesTool(std::vector<std::string>{"--json", "--all"}, read).out),
+        R"({"driveType": 2, "error": null, "fsType": "ext4", "kind": "fixed", "letter": "C", "mountPoint": "/", "serial": 1, "serialFrom": "udev", "serialHex": "0000-0001", "source": "/dev/sda1"}
+{"driveType": 4, "error": null, "fsType": "iso9660", "kind": "optical", "letter": "D", "mountPoint": "/media/cd\n\u001b[2Jrom \"x\" ", "serial": 2, "serialFrom": "superblock", "serialHex": "0000-0002", "source": "/dev/sr0"}
+{"driveType": 3, "error": null, "fsType": "bad\\xff", "kind": "network", "letter": "E", "mountPoint": "", "serial": 3, "serialFrom": "filesystem id", "serialHex": "0000-0003", "source": "server:/x"}
 )");
+    EXPECT_EQ(velquarin::test::evaluateJson(runDrivesTool(std::vector<std::string>{"--json"}, read).out,
+                  "[d['serialFrom'] for d in j['drives']]"),
+        "['udev', None, None]\n")
+        << "no number read, so none came from anywhere";
 
-    asked.clear();
-    FakeDriveSystem single(drives);
-    EXPECT_EQ(runTool(single, {"C"}, details).out, "1\n");
-    EXPECT_TRUE(asked.empty()) << "the single-drive form prints the serial alone";
+    EXPECT_EQ(runDrivesTool(std::vector<std::string>{"C"}, read).out, "1\n")
+        << "the single-drive form prints the serial alone";
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "drives/DriveSerialLookup.h"
 #include "drives/linux/LinuxDriveService.h"
 #include "tool/DrivesTool.h"
-#include "tool/linux/LinuxDriveDetails.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +13,8 @@
 #include <string>
 #include <vector>
 
-// velquarin-drives over the Linux drive service on fixture trees: the same
-// service object type as the window's, with the details only Linux gives.
+// velquarin-drives over the Linux drive service's records on fixture trees:
+// the same reading of the volumes as the window's, with where each is mounted.
 namespace velquarin::tool {
 namespace {
 
@@ -27,7 +26,8 @@ using velquarin::test::writeTwoDiskSystem;
 
 ToolResult runOn(const FixtureTree& tree, const std::vector<std::string>& arguments)
 {
-    return runDrivesTool(arguments, [roots = tree.roots()] { return linuxToolService(roots); });
+    return runDrivesTool(
+        arguments, [roots = tree.roots()](const DriveRequest& request) { return readVolumes(roots, request); });
 }
 
 // Besides those, fixed volumes whose serial comes from the superblock and from
@@ -158,6 +158,9 @@ TEST(LinuxTool, DeadShareIsNeverTouchedWithoutAll)
     EXPECT_EQ(listed.status, 0) << listed.err;
     EXPECT_NE(listed.out.find("\nD      network"), std::string::npos) << listed.out;
     EXPECT_EQ(runOn(tree, {"D"}).out, "\n");
+    const auto otherLetter = runOn(tree, {"--all", "C"});
+    EXPECT_EQ(otherLetter.status, 0) << "the share's failure is not the letter's";
+    EXPECT_EQ(otherLetter.out, "-267531522\n");
 
     const auto all = runOn(tree, {"--all"});
     EXPECT_EQ(all.status, 3) << "asked, the share fails";

@@ -29,6 +29,9 @@ TEST(ToolArguments, AcceptsTheOptionsAndOneLetterInAnyOrder)
         {{"C"}, Action::List, false, false, "C"},
         {{"c"}, Action::List, false, false, "C"},
         {{"d:"}, Action::List, false, false, "D"},
+        // As Windows' GetDrive takes a drive's root.
+        {{"C:\\"}, Action::List, false, false, "C"},
+        {{"c:/"}, Action::List, false, false, "C"},
         {{"Z:", "--all"}, Action::List, true, false, "Z"},
         {{"--json", "e", "--all"}, Action::List, true, true, "E"},
         {{"--", "F"}, Action::List, false, false, "F"},
@@ -75,7 +78,9 @@ TEST(ToolArguments, RejectsWhatIsNoOptionOrLetter)
         {{"--JSON"}, "unknown option '--JSON'"},
         {{"CC"}, "'CC' is not a drive letter"},
         // Quoted as the table writes texts: a backslash as two.
-        {{"C:\\"}, "'C:\\\\' is not a drive letter"},
+        {{"C:\\x"}, "'C:\\\\x' is not a drive letter"},
+        {{"C:\\\\"}, "'C:\\\\\\\\' is not a drive letter"},
+        {{"C/"}, "'C/' is not a drive letter"},
         {{":"}, "':' is not a drive letter"},
         {{"1"}, "'1' is not a drive letter"},
         {{""}, "'' is not a drive letter"},

@@ -1,19 +1,17 @@
 #include "drives/linux/LinuxDriveService.h"
 
+#include "drives/DriveLetter.h"
 #include "drives/linux/LinuxVolumeTable.h"
 #include "drives/linux/VolumeSerialReader.h"
 #include "platform/linux/SystemError.h"
 
-#include <cctype>
 #include <cerrno>
-#include <unordered_map>
 #include <utility>
 
 namespace velquarin {
 
 // One reading of the mount table, which the service and every drive object
-// from it share, with the reader of its volumes' serial numbers and, for
-// factsOf, where the number last read of each volume came from.
+// from it share, with the reader of its volumes' serial numbers.
 struct MountTableReading {
     explicit MountTableReading(const LinuxSystemRoots& roots)
         : table(roots)
@@ -23,10 +21,15 @@ struct MountTableReading {
 
     LinuxVolumeTable table;
     VolumeSerialReader serials;
-    std::unordered_map<const LinuxVolume*, SerialSource> lastSources;
 };
 
 namespace {
+
+// As Windows reports it: two's complement, negative at 2^31 and above.
+std::int32_t windowsSerial(const VolumeSerial& serial)
+{
+    return static_cast<std::int32_t>(serial.number);
+}
 
 class LinuxDrive final : public Drive {
 public:
@@ -38,14 +41,7 @@ public:
 
     std::int32_t DriveType() override { return volume_.kind; }
     std::string DriveLetter() override { return volume_.letter; }
-
-    // As Windows reports it: two's complement, negative at 2^31 and above.
-    std::int32_t SerialNumber() override
-    {
-        const auto serial = reading_->serials.serialOf(volume_);
-        reading_->lastSources[&volume_] = serial.source;
-        return static_cast<std::int32_t>(serial.number);
-    }
+    std::int32_t SerialNumber() override { return windowsSerial(reading_->serials.serialOf(volume_)); }
 
 private:
     std::shared_ptr<MountTableReading> reading_;
@@ -72,19 +68,6 @@ private:
     std::size_t next_ = 0;
 };
 
-// The letter of a drive specification as Windows accepts it: "c", "C", "C:" or
-// "C:\"; anything else names no drive.
-std::string letterOf(const std::string& specification)
-{
-    const bool wellFormed = (specification.size() == 1) || (specification.size() == 2 && specification[1] == ':')
-        || (specification.size() == 3 && specification[1] == ':'
-            && (specification[2] == '\\' || specification[2] == '/'));
-    const auto first = static_cast<unsigned char>(specification.empty() ? '\0' : specification[0]);
-    if (!wellFormed || !std::isalpha(first))
-        return {};
-    return std::string(1, static_cast<char>(std::toupper(first)));
-}
-
 } // namespace
 
 LinuxDriveService::LinuxDriveService(LinuxSystemRoots roots)
@@ -109,23 +92,11 @@ std::unique_ptr<DriveCollection> LinuxDriveService::Drives()
 std::unique_ptr<Drive> LinuxDriveService::GetDrive(const std::string& letter)
 {
     const auto& read = reading();
-    const auto name = letterOf(letter);
-    const LinuxVolume* volume = name.empty() ? nullptr : read->table.volumeLettered(name);
+    const auto name = driveLetterOf(letter);
+    const LinuxVolume* volume = name ? read->table.volumeLettered(*name) : nullptr;
     if (!volume)
         throw systemError(ENODEV);
     return std::make_unique<LinuxDrive>(read, *volume);
-}
-
-std::optional<LinuxDriveFacts> LinuxDriveService::factsOf(const std::string& letter)
-{
-    const auto& read = reading();
-    const LinuxVolume* volume = read->table.volumeLettered(letter);
-    if (!volume)
-        return std::nullopt;
-    std::optional<SerialSource> serialSource;
-    if (const auto last = read->lastSources.find(volume); last != read->lastSources.end())
-        serialSource = last->second;
-    return LinuxDriveFacts{volume->mountPoint, volume->fsType, volume->source, serialSource};
 }
 
 DriveInfoServiceFactory linuxDriveServiceFactory(LinuxSystemRoots roots)
@@ -133,6 +104,29 @@ DriveInfoServiceFactory linuxDriveServiceFactory(LinuxSystemRoots roots)
     return [roots = std::move(roots)]() -> std::unique_ptr<DriveInfoService> {
         return std::make_unique<LinuxDriveService>(roots);
     };
+}
+
+std::vector<DriveRecord> readVolumes(const LinuxSystemRoots& roots, const DriveRequest& request)
+{
+    MountTableReading reading(roots);
+    std::vector<DriveRecord> records;
+    for (const auto& volume : reading.table.volumes()) {
+        if (!request.covers(volume.letter))
+            continue;
+        DriveRecord record{volume.letter, volume.kind, std::nullopt, std::nullopt,
+            MountedVolume{std::nullopt, volume.fsType, volume.source, volume.mountPoint}};
+        if (request.asksSerialOf(volume.kind)) {
+            try {
+                const auto serial = reading.serials.serialOf(volume);
+                record.serial = windowsSerial(serial);
+                record.mounted->serialFrom = std::string(serial.source);
+            } catch (const SystemFailure& error) {
+                record.serialError = error;
+            }
+        }
+        records.push_back(std::move(record));
+    }
+    return records;
 }
 
 } // namespace velquarin

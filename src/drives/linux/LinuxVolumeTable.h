@@ -37,8 +37,10 @@ struct LinuxVolume {
 // is the filesystem that holds the root directory, however it is listed;
 // where the table has no mount of it at all, its type and source are those
 // a process outside the chroot lists for the mount that holds the root.
-// Lettering touches no device and no mounted filesystem (VolumeSerialReader
-// does).
+// Lettering reads the mount tables and sysfs, and opens no device and asks no
+// volume for its identifier (VolumeSerialReader does); only where the table
+// lists no mount at "/" does it ask the root directory itself which mount
+// and filesystem type hold it (statx and fstatfs).
 class LinuxVolumeTable {
 public:
     // Reads <proc>/self/mountinfo (in a chroot other processes' too) and

@@ -41,13 +41,13 @@ VolumeSerialReader::VolumeSerialReader(std::filesystem::path dev, std::filesyste
 VolumeSerial VolumeSerialReader::serialOf(const LinuxVolume& volume)
 {
     if (const auto serial = serialFromUdev(volume))
-        return {*serial, SerialSource::Udev};
+        return {*serial, "udev"};
     // A device only root may read still leaves the filesystem id; where that
     // gives no number either, the device's failure is the volume's.
     std::optional<SystemFailure> unreadable;
     try {
         if (const auto serial = serialFromSuperblock(dev_, volume))
-            return {*serial, SerialSource::Superblock};
+            return {*serial, "superblock"};
     } catch (const SystemFailure& failure) {
         unreadable = failure;
     }
@@ -63,7 +63,7 @@ VolumeSerial VolumeSerialReader::serialOf(const LinuxVolume& volume)
     const auto id = filesystemIdOf(volume.mountPoint, volume.mount);
     if (!id)
         throw noNumber();
-    return {*id, SerialSource::FilesystemId};
+    return {*id, "filesystem id"};
 }
 
 std::optional<std::uint32_t> VolumeSerialReader::serialFromUdev(const LinuxVolume& volume)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "drives/linux/LinuxDriveFacts.h"
 #include "drives/linux/LinuxVolumeTable.h"
 #include "drives/linux/UdevDatabase.h"
 
@@ -8,14 +7,17 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace velquarin {
 
 // A volume's serial number, as the volume gives it (Windows shows it as a
-// signed number, negative at 2^31 and above), and where it came from.
+// signed number, negative at 2^31 and above), and where it came from: "udev"
+// (udev's record of the device), "superblock" (libblkid's read of the device)
+// or "filesystem id" (the kernel's, through statfs).
 struct VolumeSerial {
     std::uint32_t number;
-    SerialSource source;
+    std::string_view source;
 };
 
 // The only part of the service that touches a device or a mounted

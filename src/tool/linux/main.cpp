@@ -1,6 +1,6 @@
+#include "drives/linux/LinuxDriveService.h"
 #include "tool/DrivesTool.h"
 #include "tool/ToolArguments.h"
-#include "tool/linux/LinuxDriveDetails.h"
 
 #include <cerrno>
 #include <charconv>
@@ -46,8 +46,9 @@ int main(int argc, char** argv)
     using namespace velquarin::tool;
     runtimesHandler = std::set_terminate(onTerminate);
     try {
-        const auto createService = [] { return linuxToolService(); };
-        return printToolResult(runDrivesTool(argumentsOf(argc, argv), createService), stdout, stderr);
+        const auto readDrives
+            = [](const velquarin::DriveRequest& request) { return velquarin::readVolumes({}, request); };
+        return printToolResult(runDrivesTool(argumentsOf(argc, argv), readDrives), stdout, stderr);
     } catch (const std::bad_alloc&) {
         // Out of memory before the run or while telling its result.
         return toldLackOfMemory();

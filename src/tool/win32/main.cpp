@@ -2,6 +2,7 @@
 #include "platform/SystemFailure.h"
 #include "platform/win32/ComApartment.h"
 #include "tool/DriveFormat.h"
+#include "tool/DriveListing.h"
 #include "tool/DrivesTool.h"
 #include "tool/win32/CommandLine.h"
 #include "tool/win32/ConsoleOutputCodePage.h"
@@ -23,11 +24,11 @@ int main()
         // the service's failures are; it outlives the service, released
         // within the run.
         std::optional<com::ComApartment> apartment;
-        const auto createService = [&apartment] {
+        const auto readDrives = [&apartment](const DriveRequest& request) {
             apartment.emplace();
-            return tool::ToolService{createFileSystemObjectService(), nullptr};
+            return tool::listDrives(*createFileSystemObjectService(), request);
         };
-        result = tool::runDrivesTool(win32::commandLineArguments(), createService);
+        result = tool::runDrivesTool(win32::commandLineArguments(), readDrives);
     } catch (...) {
         result = {tool::exitFailure, {}, tool::failureText(numberedFailure(std::current_exception())) + "\n"};
     }
