@@ -30,17 +30,12 @@ Failure& failureOf(j_common_ptr info)
 // 0xffRRGGBB as a native 32-bit number, QImage::Format_RGB32.
 constexpr J_COLOR_SPACE rgb32Order = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 
-[[noreturn]] void leave(Failure& failure)
-{
-    std::longjmp(failure.back, 1);
-}
-
 extern "C" {
 
 [[noreturn]] void leaveOnError(j_common_ptr info)
 {
     (*info->err->format_message)(info, failureOf(info).reason);
-    leave(failureOf(info));
+    std::longjmp(failureOf(info).back, 1);
 }
 
 // Warnings (level -1) are of damaged data, which libjpeg would decode around
@@ -56,7 +51,7 @@ void limitScans(j_common_ptr info)
     if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= jpegMaximumScans)
         return;
     std::snprintf(failureOf(info).reason, JMSG_LENGTH_MAX, "more than %d scans", jpegMaximumScans);
-    leave(failureOf(info));
+    std::longjmp(failureOf(info).back, 1);
 }
 
 } // extern "C"
