@@ -55,7 +55,7 @@ SysfsBlockDevices::SysfsBlockDevices(fs::path sys)
 std::optional<BlockDevice> SysfsBlockDevices::find(dev_t device)
 {
     const auto number = deviceNumberText(device);
-    if (listedDevices().count(number) == 0)
+    if (!listedDevices().contains(number))
         return std::nullopt;
     std::error_code error;
     const auto link = normalSys_ / "dev/block" / number;
