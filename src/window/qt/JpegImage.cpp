@@ -11,11 +11,9 @@
 namespace velquarin {
 namespace {
 
-// One decoding: the decompressor, with everything libjpeg allocated for it
-// until it is destroyed (which does nothing where it was never created), and
-// what the handlers below need. libjpeg ends an error by calling error_exit,
-// which must not return; it jumps back into decompress() with the reason
-// written here.
+// One decoding: the decompressor (destroying one never created does nothing)
+// and what the handlers below need. libjpeg ends an error by calling
+// error_exit, which must not return: it jumps back into decompress().
 struct Decoding {
     Decoding()
     {
