@@ -27,10 +27,10 @@ namespace {
 
 // In the order of the members of Atoms; std::bit_cast in atoms() checks that
 // there is one for each.
-constexpr std::array<std::string_view, 17> atomNames{"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
+constexpr auto atomNames = std::to_array<std::string_view>({"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
     "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_SHADED",
     "_NET_WM_STATE_HIDDEN", "_NET_WM_ICON", "_MOTIF_WM_HINTS", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
-    "_NET_FRAME_EXTENTS", "WM_STATE", "_NET_ACTIVE_WINDOW", "_NET_WORKAREA", "_NET_WM_STRUT_PARTIAL", "_NET_WM_STRUT"};
+    "_NET_FRAME_EXTENTS", "WM_STATE", "_NET_ACTIVE_WINDOW", "_NET_WORKAREA", "_NET_WM_STRUT_PARTIAL", "_NET_WM_STRUT"});
 
 struct AtomCache {
     xcb_connection_t* connection = nullptr;
