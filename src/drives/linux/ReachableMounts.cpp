@@ -50,11 +50,6 @@ ReachableMounts::ReachableMounts(const std::vector<MountEntry>& entries)
     }
 }
 
-bool ReachableMounts::isMountedAt(std::string_view path, std::uint32_t parent) const
-{
-    return latest_.contains({path, parent});
-}
-
 // The walk gets to a mount's point through its parent: into the parent's own
 // folders, unless the mount sits on top of the parent at the same point, where
 // arriving at the parent is enough.
@@ -76,7 +71,7 @@ ReachableMounts::Reach ReachableMounts::reachBelow(std::uint32_t entry) const
     for (std::size_t at = 0; arrives && at < target.size(); ++at) {
         const auto folder = target.substr(0, at == 0 ? 1 : at);
         if (target[at] == '/' && folder.size() > from && folder.size() < target.size())
-            arrives = !isMountedAt(folder, parent);
+            arrives = !latest_.contains({folder, parent});
     }
     if (!arrives)
         return Reach::Hidden;

@@ -38,7 +38,6 @@ private:
         std::size_t operator()(const Place& place) const;
     };
 
-    bool isMountedAt(std::string_view path, std::uint32_t parent) const;
     Reach reachOf(std::uint32_t entry);
     Reach reachBelow(std::uint32_t entry) const;
 

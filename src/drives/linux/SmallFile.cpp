@@ -9,11 +9,6 @@
 #include <unistd.h>
 
 namespace velquarin {
-namespace {
-
-constexpr std::size_t sysfsAttributeLimit = 4096;
-
-} // namespace
 
 std::optional<std::string> smallFileText(const std::filesystem::path& file, std::size_t limit)
 {
@@ -41,6 +36,7 @@ std::optional<std::string> smallFileText(const std::filesystem::path& file, std:
 
 std::optional<std::string> firstLineOf(const std::filesystem::path& file)
 {
+    constexpr std::size_t sysfsAttributeLimit = 4096;
     auto text = smallFileText(file, sysfsAttributeLimit);
     if (!text || text->empty())
         return std::nullopt;

@@ -55,7 +55,7 @@ SysfsBlockDevices::SysfsBlockDevices(fs::path sys)
 std::optional<BlockDevice> SysfsBlockDevices::find(dev_t device)
 {
     const auto number = deviceNumberText(device);
-    if (listedDevices().count(number) == 0)
+    if (!listedDevices().contains(number))
         return std::nullopt;
     std::error_code error;
     const auto link = normalSys_ / "dev/block" / number;
@@ -107,23 +107,17 @@ std::optional<dev_t> SysfsBlockDevices::deviceNamed(std::string_view source)
     listedDevices();
     static constexpr std::string_view mapperPrefix = "/dev/mapper/";
     static constexpr std::string_view devPrefix = "/dev/";
-    if (source.starts_with(mapperPrefix)) {
-        const auto name = source.substr(mapperPrefix.size());
-        if (!isPlainName(name))
-            return std::nullopt;
-        const auto& names = mapperNames();
-        const auto found = names.find(std::string(name));
-        if (found == names.end())
-            return std::nullopt;
-        return found->second;
-    }
-    if (source.starts_with(devPrefix)) {
-        const auto name = source.substr(devPrefix.size());
-        if (!isPlainName(name))
-            return std::nullopt;
+    const bool mapped = source.starts_with(mapperPrefix);
+    if (!mapped && !source.starts_with(devPrefix))
+        return std::nullopt;
+    const auto name = source.substr(mapped ? mapperPrefix.size() : devPrefix.size());
+    if (!isPlainName(name))
+        return std::nullopt;
+    if (!mapped)
         return kernelDevice(name);
-    }
-    return std::nullopt;
+    const auto& names = mapperNames();
+    const auto found = names.find(std::string(name));
+    return found != names.end() ? std::optional(found->second) : std::nullopt;
 }
 
 std::optional<dev_t> SysfsBlockDevices::kernelDevice(std::string_view kernelName) const

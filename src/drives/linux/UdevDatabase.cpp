@@ -60,6 +60,8 @@ public:
 
     std::optional<FilesystemIdentifier> filesystemOf(dev_t device) override
     {
+        // Built by appending: GCC 12 warns of "b" + std::string at -O3
+        // (a false -Wrestrict).
         std::string name = "b";
         name += deviceNumberText(device);
         const auto record = smallFileText(root_ / "data" / name, recordLimit);

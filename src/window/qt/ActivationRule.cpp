@@ -2,36 +2,26 @@
 
 #include <QWindow>
 
+#include <utility>
+
 namespace velquarin {
-namespace {
-
-bool canBeActive(const QWindow& window)
-{
-    const Qt::WindowType type = window.type();
-    return type != Qt::Popup && type != Qt::ToolTip;
-}
-
-} // namespace
 
 bool ActivationRule::recordShowing()
 {
-    const bool first = !ranBefore_;
-    ranBefore_ = true;
-    return first;
+    return !std::exchange(ranBefore_, true);
 }
 
 bool ActivationRule::focusMoved(const QWindow* to, const QWindow* form)
 {
-    if (to != nullptr && !canBeActive(*to))
+    // A popup or a tooltip cannot be active itself.
+    if (to != nullptr && (to->type() == Qt::Popup || to->type() == Qt::ToolTip))
         return false;
     const QWindow* from = previous_;
     previous_ = to;
     if (to == nullptr || to != form)
         return false;
-    if (!ranBefore_) {
-        ranBefore_ = true;
+    if (!std::exchange(ranBefore_, true))
         return true;
-    }
     // A null predecessor means the focus was outside the program.
     return from != nullptr && from != form;
 }

@@ -4,15 +4,12 @@ class QWindow;
 
 namespace velquarin {
 
-// When Form1's Activate handler runs: when Form1 is first shown, whether or not
-// anyone gives it the focus (without a window manager, or with one that opens
-// windows unfocused, nobody does), and afterwards whenever activation moves to
-// Form1 straight from another window of this program, but never when it comes
-// back from another application. Qt reports that return exactly like a first
-// activation (no previous focus window), so the rule remembers the program's
-// previous focus window itself. Only windows that can be active themselves
-// count: a popup (a field's context menu) or a tooltip that takes the focus
-// for a moment is not another window of the program.
+// When Form1's Activate handler runs: when Form1 is first shown, focused or not
+// (without a window manager nobody focuses it), and whenever activation moves
+// to Form1 straight from another window of this program, never when it comes
+// back from another application. Qt tells that return like a first activation,
+// so the rule keeps the program's previous focus window itself; a popup or a
+// tooltip that takes the focus for a moment is no other window.
 class ActivationRule {
 public:
     // Records that Form1 is being shown. True the first time: the handler is

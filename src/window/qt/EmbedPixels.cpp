@@ -24,29 +24,19 @@ struct Pixels {
 };
 
 // Blue, green, red and alpha bytes: 0xAARRGGBB as a little-endian number.
-Pixels decodePng(const std::vector<unsigned char>& file)
+Pixels decodePng(const std::string& path)
 {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_memory(&image, file.data(), file.size()) == 0)
-        throw std::runtime_error(image.message);
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0)
+        throw std::runtime_error(path + ": " + image.message);
     image.format = PNG_FORMAT_BGRA;
     Pixels pixels{image.width, image.height, std::vector<unsigned char>(PNG_IMAGE_SIZE(image))};
     if (png_image_finish_read(&image, nullptr, pixels.bytes.data(), 0, nullptr) == 0) {
         png_image_free(&image);
-        throw std::runtime_error(image.message);
+        throw std::runtime_error(path + ": " + image.message);
     }
     return pixels;
-}
-
-std::vector<unsigned char> contentsOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-    std::vector<unsigned char> file(static_cast<std::size_t>(size));
-    if (size <= 0 || !in.seekg(0) || !in.read(reinterpret_cast<char*>(file.data()), size))
-        throw std::runtime_error(path + ": cannot read the file");
-    return file;
 }
 
 void putNumber(std::ostream& out, std::uint32_t number)
@@ -66,7 +56,7 @@ int main(int argc, char** argv)
     try {
         std::ofstream out(argv[1], std::ios::binary);
         for (int i = 2; i < argc; ++i) {
-            const Pixels pixels = decodePng(contentsOf(argv[i]));
+            const Pixels pixels = decodePng(argv[i]);
             putNumber(out, pixels.width);
             putNumber(out, pixels.height);
             out.write(

@@ -4,35 +4,19 @@
 
 #include <QPixmap>
 #include <QResource>
+#include <QtEndian>
 
 #include <span>
 #include <stdexcept>
 #include <string>
 
 namespace velquarin {
-namespace {
-
-// Every number the files hold is a 32-bit little-endian one.
-std::uint32_t numberAt(const QByteArray& bytes, qsizetype offset)
-{
-    std::uint32_t number = 0;
-    for (int i = 3; i >= 0; --i)
-        number = (number << 8) | static_cast<unsigned char>(bytes[offset + i]);
-    return number;
-}
-
-QByteArray resourceBytes(const QString& path)
-{
-    return QResource(path).uncompressedData();
-}
-
-} // namespace
 
 QImage productPhotograph()
 {
     // The resource is stored uncompressed, so the file is read where it lies
     // in the program.
-    const QByteArray file = resourceBytes(QStringLiteral(":/velquarin-photo.jpg"));
+    const QByteArray file = QResource(QStringLiteral(":/velquarin-photo.jpg")).uncompressedData();
     try {
         return decodeJpeg(std::as_bytes(std::span(file.constData(), static_cast<std::size_t>(file.size()))));
     } catch (const JpegError& error) {
@@ -43,10 +27,10 @@ QImage productPhotograph()
 
 std::vector<std::uint32_t> windowIconData()
 {
-    const QByteArray bytes = resourceBytes(QStringLiteral(":/com.tolbrena.velquarin.icon"));
-    std::vector<std::uint32_t> data(static_cast<std::size_t>(bytes.size() / 4));
-    for (std::size_t i = 0; i < data.size(); ++i)
-        data[i] = numberAt(bytes, static_cast<qsizetype>(i * 4));
+    const QByteArray bytes = QResource(QStringLiteral(":/com.tolbrena.velquarin.icon")).uncompressedData();
+    // Every number the file holds is a 32-bit little-endian one.
+    std::vector<std::uint32_t> data(static_cast<std::size_t>(bytes.size()) / sizeof(std::uint32_t));
+    qFromLittleEndian<std::uint32_t>(bytes.constData(), qsizetype(data.size()), data.data());
     return data;
 }
 

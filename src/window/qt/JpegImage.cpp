@@ -11,36 +11,41 @@
 namespace velquarin {
 namespace {
 
-// libjpeg ends an error by calling error_exit, which must not return; it jumps
-// back into decompress() with the reason written here. libjpeg reaches this
-// through info->err, its first member.
-struct Failure {
-    jpeg_error_mgr errors;
-    jpeg_progress_mgr progress;
-    std::jmp_buf back;
-    char reason[JMSG_LENGTH_MAX];
+// One decoding: the decompressor (destroying one never created does nothing)
+// and what the handlers below need. libjpeg ends an error by calling
+// error_exit, which must not return: it jumps back into decompress().
+struct Decoding {
+    Decoding()
+    {
+        info.err = jpeg_std_error(&errors);
+        info.client_data = this;
+    }
+    ~Decoding() { jpeg_destroy_decompress(&info); }
+    Decoding(const Decoding&) = delete;
+    Decoding& operator=(const Decoding&) = delete;
+
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    jpeg_progress_mgr progress{};
+    std::jmp_buf back{};
+    char reason[JMSG_LENGTH_MAX]{};
 };
 
-Failure& failureOf(j_common_ptr info)
+Decoding& decodingOf(j_common_ptr info)
 {
-    return *reinterpret_cast<Failure*>(info->err);
+    return *static_cast<Decoding*>(info->client_data);
 }
 
 // Blue, green, red, then 0xff (libjpeg fills it so for an alpha channel):
 // 0xffRRGGBB as a native 32-bit number, QImage::Format_RGB32.
 constexpr J_COLOR_SPACE rgb32Order = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 
-[[noreturn]] void leave(Failure& failure)
-{
-    std::longjmp(failure.back, 1);
-}
-
 extern "C" {
 
 [[noreturn]] void leaveOnError(j_common_ptr info)
 {
-    (*info->err->format_message)(info, failureOf(info).reason);
-    leave(failureOf(info));
+    (*info->err->format_message)(info, decodingOf(info).reason);
+    std::longjmp(decodingOf(info).back, 1);
 }
 
 // Warnings (level -1) are of damaged data, which libjpeg would decode around
@@ -55,35 +60,35 @@ void limitScans(j_common_ptr info)
 {
     if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= jpegMaximumScans)
         return;
-    std::snprintf(failureOf(info).reason, JMSG_LENGTH_MAX, "more than %d scans", jpegMaximumScans);
-    leave(failureOf(info));
+    std::snprintf(decodingOf(info).reason, JMSG_LENGTH_MAX, "more than %d scans", jpegMaximumScans);
+    std::longjmp(decodingOf(info).back, 1);
 }
 
 } // extern "C"
 
 // The one function libjpeg may leave by longjmp: nothing in it has a
-// destructor that the jump could skip, and what it makes lives in the caller
-// (the image, and what libjpeg allocated, which jpeg_destroy_decompress frees
-// however this ended). jpeg_create_decompress can fail too, so it is here.
-// False, with the reason in failure.reason, where the file cannot be decoded.
-bool decompress(j_decompress_ptr info, Failure* failure, const std::byte* file, std::size_t size, QImage* image)
+// destructor that the jump could skip, and what it makes lives in the caller.
+// jpeg_create_decompress can fail too, so it is here. False, with the reason
+// in decoding.reason, where the file cannot be decoded.
+bool decompress(Decoding* decoding, const std::byte* file, std::size_t size, QImage* image)
 {
-    if (setjmp(failure->back) != 0)
+    if (setjmp(decoding->back) != 0)
         return false;
+    j_decompress_ptr info = &decoding->info;
     jpeg_create_decompress(info);
-    info->progress = &failure->progress;
+    info->progress = &decoding->progress;
     jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(file), static_cast<unsigned long>(size));
     jpeg_read_header(info, TRUE);
     info->out_color_space = rgb32Order;
     jpeg_calc_output_dimensions(info);
     if (std::uint64_t{info->output_width} * info->output_height > jpegMaximumPixels) {
         std::snprintf(
-            failure->reason, JMSG_LENGTH_MAX, "%u x %u pixels is too large", info->output_width, info->output_height);
+            decoding->reason, JMSG_LENGTH_MAX, "%u x %u pixels is too large", info->output_width, info->output_height);
         return false;
     }
     *image = QImage(static_cast<int>(info->output_width), static_cast<int>(info->output_height), QImage::Format_RGB32);
     if (image->isNull()) {
-        std::snprintf(failure->reason, JMSG_LENGTH_MAX, "no memory for the image");
+        std::snprintf(decoding->reason, JMSG_LENGTH_MAX, "no memory for the image");
         return false;
     }
     jpeg_start_decompress(info);
@@ -103,35 +108,17 @@ bool decompress(j_decompress_ptr info, Failure* failure, const std::byte* file, 
     return true;
 }
 
-// The decompressor, and everything libjpeg allocated for it, until decoding
-// has ended either way. Destroying one that was never created does nothing.
-class Decompressor {
-public:
-    Decompressor() = default;
-    ~Decompressor() { jpeg_destroy_decompress(&info_); }
-    Decompressor(const Decompressor&) = delete;
-    Decompressor& operator=(const Decompressor&) = delete;
-
-    j_decompress_ptr get() { return &info_; }
-
-private:
-    jpeg_decompress_struct info_{};
-};
-
 } // namespace
 
 QImage decodeJpeg(std::span<const std::byte> file)
 {
-    Failure failure{};
-    jpeg_std_error(&failure.errors);
-    failure.errors.error_exit = leaveOnError;
-    failure.errors.emit_message = leaveOnWarning;
-    failure.progress.progress_monitor = limitScans;
-    Decompressor decompressor;
-    decompressor.get()->err = &failure.errors;
+    Decoding decoding;
+    decoding.errors.error_exit = leaveOnError;
+    decoding.errors.emit_message = leaveOnWarning;
+    decoding.progress.progress_monitor = limitScans;
     QImage image;
-    if (!decompress(decompressor.get(), &failure, file.data(), file.size(), &image))
-        throw JpegError(failure.reason);
+    if (!decompress(&decoding, file.data(), file.size(), &image))
+        throw JpegError(decoding.reason);
     return image;
 }
 

@@ -20,14 +20,11 @@ public:
 inline constexpr std::size_t jpegMaximumPixels = std::size_t{16} * 1024 * 1024;
 inline constexpr int jpegMaximumScans = 100;
 
-// Decodes a JPEG file held in memory with libjpeg, straight into the image's
-// own pixels (QImage::Format_RGB32, the format Qt draws without a conversion),
-// at the image's own size. libjpeg runs with the settings Qt's JPEG reader
-// gives it by default (the accurate integer DCT, fancy upsampling), so that
-// the pixels are the ones Qt would show. Greyscale files come out grey.
-// Throws JpegError where the file is no JPEG, is damaged (also where libjpeg
-// would only warn and decode around the damage), has colours libjpeg does not
-// turn into RGB (CMYK), or is larger than the limits above.
+// Decodes a JPEG file with libjpeg straight into a QImage::Format_RGB32 image,
+// which Qt draws without a conversion, with the settings Qt's reader gives
+// libjpeg, so that the pixels are the ones Qt would show. Throws JpegError
+// where the file is no JPEG, is damaged (even where libjpeg would only warn),
+// has colours libjpeg does not turn into RGB (CMYK), or passes the limits above.
 QImage decodeJpeg(std::span<const std::byte> file);
 
 } // namespace velquarin

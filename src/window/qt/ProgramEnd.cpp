@@ -9,16 +9,13 @@
 #include <cstdlib>
 
 namespace velquarin {
-namespace {
-
-std::atomic<bool> lineClaimed{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-} // namespace
 
 bool claimTheOneLine() noexcept
 {
-    return !lineClaimed.exchange(true);
+    // Lock-free and constant-initialised, so that a signal handler may claim it.
+    static std::atomic<bool> claimed{false};
+    static_assert(std::atomic<bool>::is_always_lock_free);
+    return !claimed.exchange(true);
 }
 
 int cannotShowTheWindow(std::string_view reason)

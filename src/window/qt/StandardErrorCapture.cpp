@@ -25,15 +25,8 @@ StandardErrorCapture::StandardErrorCapture()
 
 StandardErrorCapture::~StandardErrorCapture()
 {
-    if (!original_)
-        return;
     const std::string written = release();
-    for (std::size_t done = 0; done < written.size();) {
-        const ssize_t wrote = write(STDERR_FILENO, written.data() + done, written.size() - done);
-        if (wrote <= 0)
-            break;
-        done += static_cast<std::size_t>(wrote);
-    }
+    std::fwrite(written.data(), 1, written.size(), stderr);
 }
 
 std::string StandardErrorCapture::release()

@@ -17,9 +17,6 @@
 namespace velquarin {
 namespace {
 
-// The Debian package of Qt's Wayland platform plugin.
-constexpr const char* waylandPluginPackage = "qt6-wayland";
-
 std::optional<QByteArray> environmentValue(const char* name)
 {
     if (!qEnvironmentVariableIsSet(name))
@@ -108,8 +105,7 @@ QString failureReason(const std::vector<HeldMessage>& held, const QString& fatal
         [](const HeldMessage& message) { return message.type == QtWarningMsg || message.type == QtCriticalMsg; });
     QString reason = firstLine(warning != held.end() ? warning->text : fatal);
     if (reason.startsWith(QLatin1String("Could not find the Qt platform plugin \"wayland")))
-        return QStringLiteral("Qt's platform plugin for Wayland is not installed (install the package %1)")
-            .arg(QLatin1String(waylandPluginPackage));
+        return QStringLiteral("Qt's platform plugin for Wayland is not installed (install the package qt6-wayland)");
     const QString cause = firstLine(QString::fromLocal8Bit(written.data(), qsizetype(written.size())));
     if (!cause.isEmpty())
         reason += QStringLiteral(": ") + cause;

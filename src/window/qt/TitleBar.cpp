@@ -42,14 +42,11 @@ QStyleOptionTitleBar TitleBar::option() const
         bar.activeSubControls = QStyle::SC_TitleBarCloseButton;
         bar.state |= QStyle::State_Sunken;
     }
-    if (window()->isActiveWindow()) {
-        bar.state |= QStyle::State_Active;
+    const bool active = window()->isActiveWindow();
+    bar.state.setFlag(QStyle::State_Active, active);
+    if (active)
         bar.titleBarState |= QStyle::State_Active;
-        bar.palette.setCurrentColorGroup(QPalette::Active);
-    } else {
-        bar.state &= ~QStyle::State_Active;
-        bar.palette.setCurrentColorGroup(QPalette::Inactive);
-    }
+    bar.palette.setCurrentColorGroup(active ? QPalette::Active : QPalette::Inactive);
     return bar;
 }
 

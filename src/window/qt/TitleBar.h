@@ -7,12 +7,10 @@ class QStyleOptionTitleBar;
 
 namespace velquarin {
 
-// The title bar a window draws itself where the window system leaves the frame
-// to the program and Qt's own would offer more than closing: natively on
-// Wayland, where Qt draws minimise, maximise and close buttons whatever the
-// window's flags say. It shows the window's caption and a close box, as the
-// desktop's style draws an inner window's title bar; dragging it moves the
-// window, the close box closes it. It never takes the keyboard focus.
+// The title bar a window draws itself natively on Wayland, where Qt's own
+// offers minimise and maximise whatever the window's flags say: the caption
+// and a close box, as the style draws an inner window's title bar. Dragging it
+// moves the window; it never takes the keyboard focus.
 class TitleBar : public QWidget {
     Q_OBJECT
 

@@ -19,14 +19,6 @@ namespace {
 constexpr auto answerTimeout = std::chrono::milliseconds(200);
 constexpr auto pollInterval = std::chrono::microseconds(100);
 
-// _NET_FRAME_EXTENTS as left, right, top and bottom in device pixels, in the
-// window's device-independent pixels.
-QMargins toLogicalMargins(const std::vector<std::uint32_t>& values, qreal ratio)
-{
-    const auto logical = [ratio](std::uint32_t pixels) { return qRound(pixels / ratio); };
-    return QMargins(logical(values[0]), logical(values[2]), logical(values[1]), logical(values[3]));
-}
-
 } // namespace
 
 std::optional<QMargins> frameExtentsBeforeMapping(QWidget& window)
@@ -53,7 +45,7 @@ std::optional<QMargins> frameExtentsBeforeMapping(QWidget& window)
     for (;;) {
         const auto values = x11::values32(connection, extentsCookie, XCB_ATOM_CARDINAL);
         if (values.size() == 4)
-            return toLogicalMargins(values, window.devicePixelRatioF());
+            return x11::logicalMargins(std::span(values).first<4>(), window.devicePixelRatioF());
         if (!offered || std::chrono::steady_clock::now() >= deadline)
             return std::nullopt;
         std::this_thread::sleep_for(pollInterval);
@@ -79,7 +71,7 @@ std::optional<QMargins> frameExtentsTold(const QByteArray& eventType, const void
         connection, x11::askProperty32(connection, id, notify->atom, XCB_ATOM_CARDINAL), XCB_ATOM_CARDINAL);
     if (values.size() != 4 || std::all_of(values.begin(), values.end(), [](std::uint32_t value) { return value == 0; }))
         return std::nullopt;
-    return toLogicalMargins(values, window.devicePixelRatioF());
+    return x11::logicalMargins(std::span(values).first<4>(), window.devicePixelRatioF());
 }
 
 } // namespace velquarin

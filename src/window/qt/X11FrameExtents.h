@@ -2,10 +2,9 @@
 
 #include <QMargins>
 
-class QByteArray;
-
 #include <optional>
 
+class QByteArray;
 class QWidget;
 
 namespace velquarin {

@@ -45,13 +45,8 @@ std::optional<QRect> freeAreaLeftByDocks(const QScreen& screen)
     }
     if (reserved == std::array<std::uint32_t, 4>{})
         return std::nullopt;
-    const QRect whole = screen.geometry();
-    const qreal ratio = screen.devicePixelRatio();
-    const auto logical = [ratio](std::uint32_t pixels) { return qRound(pixels / ratio); };
-    const QRect virtualDesktop = screen.virtualGeometry();
-    const QRect free = virtualDesktop.adjusted(
-        logical(reserved[0]), logical(reserved[2]), -logical(reserved[1]), -logical(reserved[3]));
-    return whole.intersected(free);
+    const QMargins docks = x11::logicalMargins(reserved, screen.devicePixelRatio());
+    return screen.geometry().intersected(screen.virtualGeometry().marginsRemoved(docks));
 }
 
 } // namespace velquarin

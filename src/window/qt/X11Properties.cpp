@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <string_view>
 
 namespace velquarin::x11 {
@@ -24,13 +25,12 @@ xcb_window_t rootWindow(xcb_connection_t* connection)
 
 namespace {
 
-// In the order of the members of Atoms.
-constexpr std::array<std::string_view, 17> atomNames{"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
+// In the order of the members of Atoms; std::bit_cast in atoms() checks that
+// there is one for each.
+constexpr auto atomNames = std::to_array<std::string_view>({"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
     "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_SHADED",
     "_NET_WM_STATE_HIDDEN", "_NET_WM_ICON", "_MOTIF_WM_HINTS", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
-    "_NET_FRAME_EXTENTS", "WM_STATE", "_NET_ACTIVE_WINDOW", "_NET_WORKAREA", "_NET_WM_STRUT_PARTIAL", "_NET_WM_STRUT"};
-
-static_assert(sizeof(Atoms) == atomNames.size() * sizeof(xcb_atom_t), "one name for each member of Atoms");
+    "_NET_FRAME_EXTENTS", "WM_STATE", "_NET_ACTIVE_WINDOW", "_NET_WORKAREA", "_NET_WM_STRUT_PARTIAL", "_NET_WM_STRUT"});
 
 struct AtomCache {
     xcb_connection_t* connection = nullptr;
@@ -71,8 +71,7 @@ const Atoms& atoms(xcb_connection_t* connection)
         const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cache.cookies[i], nullptr));
         values[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
-    cache.atoms = {values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7], values[8],
-        values[9], values[10], values[11], values[12], values[13], values[14], values[15], values[16]};
+    cache.atoms = std::bit_cast<Atoms>(values);
     cache.answered = true;
     return cache.atoms;
 }
@@ -104,6 +103,12 @@ std::vector<std::uint32_t> values32(xcb_connection_t* connection, xcb_get_proper
         return {};
     const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
     return {values, values + xcb_get_property_value_length(reply.get()) / sizeof(std::uint32_t)};
+}
+
+QMargins logicalMargins(std::span<const std::uint32_t, 4> edges, qreal devicePixelRatio)
+{
+    const auto logical = [devicePixelRatio](std::uint32_t pixels) { return qRound(pixels / devicePixelRatio); };
+    return QMargins(logical(edges[0]), logical(edges[2]), logical(edges[1]), logical(edges[3]));
 }
 
 } // namespace velquarin::x11

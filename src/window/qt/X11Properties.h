@@ -2,11 +2,14 @@
 
 #include "platform/linux/UniqueHandles.h"
 
+#include <QMargins>
+
 #include <xcb/xcb.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 namespace velquarin::x11 {
@@ -59,5 +62,9 @@ xcb_get_property_cookie_t askProperty32(
 // The values of a property asked for; empty when it is missing or of another
 // type.
 std::vector<std::uint32_t> values32(xcb_connection_t* connection, xcb_get_property_cookie_t cookie, xcb_atom_t type);
+
+// Edges as _NET_FRAME_EXTENTS and _NET_WM_STRUT give them (left, right, top
+// and bottom, in device pixels), as margins in device-independent pixels.
+QMargins logicalMargins(std::span<const std::uint32_t, 4> edges, qreal devicePixelRatio);
 
 } // namespace velquarin::x11
