@@ -3,6 +3,7 @@
 #include "drives/DriveRecord.h"
 
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <span>
 #include <string>
@@ -36,6 +37,9 @@ struct ToolResult {
 // such a drive shows its failure in its row and the others are listed as
 // usual (status 3).
 ToolResult runDrivesTool(std::span<const std::string> arguments, const DriveReader& readDrives);
+
+// What a failure gives: status 1, and the window's text on standard error.
+ToolResult failureResult(const std::exception_ptr& failure);
 
 // Writes the result and gives the program's exit status: 1, with a note and
 // the system's reason on err, when out cannot take it all (a full disk).
