@@ -1,4 +1,5 @@
 #include "FixtureTree.h"
+#include "NamedCase.h"
 
 #include "drives/linux/LinuxDriveService.h"
 #include "drives/linux/LinuxVolumeTable.h"
@@ -22,17 +23,11 @@ std::int32_t serialOf(const FixtureTree& tree, const std::string& letter)
     return service.GetDrive(letter)->SerialNumber();
 }
 
-struct UdevCase {
-    const char* name;
+struct UdevCase : NamedCase {
     std::vector<std::string> properties;
     const char* mountType;
     std::int32_t serial;
 };
-
-void PrintTo(const UdevCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class SerialFromUdev : public ::testing::TestWithParam<UdevCase> {};
 
@@ -71,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Filesystems, SerialFromUdev,
         UdevCase{
             "lastUuidWins", {"ID_FS_TYPE=vfat", "ID_FS_UUID=1111-1111", "ID_FS_UUID=2222-2222"}, "vfat", 0x22222222},
         UdevCase{"lastTypeWins", {"ID_FS_TYPE=ext4", "ID_FS_UUID=0000-0007", "ID_FS_TYPE=vfat"}, "vfat", 7}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
 
 // D has a udev record (maybe unusable), a filesystem image as its device node
 // and a real folder as its mount point: each source is tried in turn.
