@@ -36,7 +36,8 @@ struct ToolResult {
 ToolResult runDrivesTool(std::span<const std::string> arguments, const DriveReader& readDrives);
 
 // What a failure gives: status 1, no output, and on standard error the
-// window's message box text and the file it concerns, if any.
+// window's message box text ("Error N: description") and the file it
+// concerns, if any.
 ToolResult failureResult(const std::exception_ptr& failure);
 
 // Writes the result and gives the program's exit status: 1, with a note and
