@@ -17,6 +17,9 @@ namespace {
 
 constexpr const char* ext4Uuid = "d1b6f0a2-1c3e-4f5a-9b7c-0123456789ab";
 
+// A container's root, on no block device: D is the volume each case mounts.
+const std::string overlayRoot = mountLine(1, "0:50", "/", "overlay", "overlay");
+
 std::int32_t serialOf(const FixtureTree& tree, const std::string& letter)
 {
     LinuxDriveService service(tree.roots());
@@ -39,7 +42,7 @@ TEST_P(SerialFromUdev, DerivesTheSerialPerFilesystem)
     tree.addPartition("sda", "sda1", 8, 1);
     tree.addUdevRecord(8, 1, GetParam().properties);
     tree.writeMountTable({
-        mountLine(1, "0:50", "/", "overlay", "overlay"),
+        overlayRoot,
         mountLine(2, "8:1", "/data", GetParam().mountType, "/dev/sda1"),
     });
     EXPECT_EQ(serialOf(tree, "D"), GetParam().serial);
@@ -78,7 +81,7 @@ protected:
         tree.addPartition("sda", "sda1", 8, 1);
         mountPoint = tree.makeDirectory("data");
         tree.writeMountTable({
-            mountLine(1, "0:50", "/", "overlay", "overlay"),
+            overlayRoot,
             mountLine(mountIdOf(mountPoint), "8:1", mountPoint.string(), "vfat", "/dev/sda1"),
         });
     }
@@ -152,7 +155,7 @@ TEST(VolumeSerial, NetworkVolumeUsesTheFilesystemId)
     FixtureTree tree;
     const auto mountPoint = tree.makeDirectory("nas");
     tree.writeMountTable({
-        mountLine(1, "0:50", "/", "overlay", "overlay"),
+        overlayRoot,
         mountLine(mountIdOf(mountPoint), "0:60", mountPoint.string(), "nfs4", "nas:/export"),
     });
     EXPECT_EQ(serialOf(tree, "D"), filesystemIdOf(mountPoint));
@@ -164,7 +167,7 @@ TEST(VolumeSerial, EscapedMountPointIsStatfsedUnescaped)
     const auto mountPoint = tree.makeDirectory("My Disk\nwith\ttab\\");
     const auto escaped = (tree.base() / "mnt").string() + "/My\\040Disk\\012with\\011tab\\134";
     tree.writeMountTable({
-        mountLine(1, "0:50", "/", "overlay", "overlay"),
+        overlayRoot,
         mountLine(mountIdOf(mountPoint), "0:61", escaped, "nfs", "server:/x"),
     });
     EXPECT_EQ(serialOf(tree, "D"), filesystemIdOf(mountPoint));
@@ -176,7 +179,7 @@ TEST(VolumeSerial, FirstMountOfADuplicateIsTheOneAsked)
     tree.addDisk("sdb", 8, 16);
     const auto first = tree.makeDirectory("first");
     tree.writeMountTable({
-        mountLine(1, "0:50", "/", "overlay", "overlay"),
+        overlayRoot,
         mountLine(mountIdOf(first), "8:16", first.string(), "ext4", "/dev/sdb"),
         mountLine(3, "8:16", (tree.base() / "missing-bind").string(), "ext4", "/dev/sdb"),
     });
@@ -186,8 +189,7 @@ TEST(VolumeSerial, FirstMountOfADuplicateIsTheOneAsked)
 TEST(VolumeSerial, StatfsFailureIsAServiceFailure)
 {
     FixtureTree tree;
-    tree.writeMountTable({mountLine(1, "0:50", "/", "overlay", "overlay"),
-        mountLine(2, "0:60", (tree.base() / "gone").string(), "nfs", "nas:/gone")});
+    tree.writeMountTable({overlayRoot, mountLine(2, "0:60", (tree.base() / "gone").string(), "nfs", "nas:/gone")});
     LinuxDriveService service(tree.roots());
     const auto drive = service.GetDrive("D");
     try {
@@ -219,7 +221,7 @@ TEST(VolumeSerial, AVolumeGoneFromItsMountPointLendsNoOtherNumber)
     FixtureTree tree;
     const auto mountPoint = tree.makeDirectory("gone");
     tree.writeMountTable({
-        mountLine(1, "0:50", "/", "overlay", "overlay"),
+        overlayRoot,
         mountLine(mountIdOf(mountPoint) + 1000, "0:60", mountPoint.string(), "nfs4", "nas:/export"),
     });
     EXPECT_EQ(failureOfD(tree), "Error 19: No such device: " + mountPoint.string());
@@ -234,7 +236,7 @@ TEST(VolumeSerial, AFuseVolumeWithoutIdentifierHasNoNumber)
     tree.addPartition("sdb", "sdb1", 8, 17);
     const auto mountPoint = tree.makeDirectory("stick");
     tree.writeMountTable({
-        mountLine(1, "0:50", "/", "overlay", "overlay"),
+        overlayRoot,
         mountLine(mountIdOf(mountPoint), "8:17", mountPoint.string(), "fuseblk", "/dev/sdb1"),
     });
     EXPECT_EQ(failureOfD(tree), "Error 2: No such file or directory: " + (tree.base() / "dev/sdb1").string())
