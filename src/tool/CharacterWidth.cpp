@@ -3,42 +3,22 @@
 #include <clocale>
 #include <cwchar>
 #include <locale.h>
+#include <memory>
+#include <type_traits>
 
 namespace velquarin::tool {
-namespace {
-
-// The C library's widths in its UTF-8 locale of its own, whatever LANG says;
-// the program's own locale stays as it is.
-class Utf8Locale {
-public:
-    Utf8Locale()
-        : locale_(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{}))
-    {
-    }
-    Utf8Locale(const Utf8Locale&) = delete;
-    Utf8Locale& operator=(const Utf8Locale&) = delete;
-    ~Utf8Locale()
-    {
-        if (locale_)
-            freelocale(locale_);
-    }
-
-    locale_t get() const { return locale_; }
-
-private:
-    locale_t locale_;
-};
-
-} // namespace
 
 std::size_t characterWidth(char32_t codePoint)
 {
     // Most of every table, without switching locales.
     if (codePoint >= 0x20 && codePoint < 0x7F)
         return 1;
-    static const Utf8Locale utf8;
+    // The C library's widths in a UTF-8 locale of its own, whatever LANG says;
+    // the program's own locale stays as it is.
+    static const std::unique_ptr<std::remove_pointer_t<locale_t>, decltype(&freelocale)> utf8(
+        newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{}), freelocale);
     // Without that locale (a system that lacks it), one column each.
-    if (!utf8.get())
+    if (!utf8)
         return 1;
     const locale_t previous = uselocale(utf8.get());
     const int width = wcwidth(static_cast<wchar_t>(codePoint));

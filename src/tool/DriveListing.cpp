@@ -1,7 +1,5 @@
 #include "tool/DriveListing.h"
 
-#include <algorithm>
-
 namespace velquarin::tool {
 
 std::vector<DriveRecord> listDrives(DriveInfoService& service, const DriveRequest& request)
@@ -24,23 +22,6 @@ std::vector<DriveRecord> listDrives(DriveInfoService& service, const DriveReques
         records.push_back(std::move(record));
     }
     return records;
-}
-
-bool anySerialFailed(const std::vector<DriveRecord>& records)
-{
-    return std::any_of(
-        records.begin(), records.end(), [](const DriveRecord& record) { return record.serialError.has_value(); });
-}
-
-SerialValue shownSerial(const std::vector<DriveRecord>& records)
-{
-    SerialValue shown;
-    for (const auto& record : records) {
-        if (record.serialError)
-            throw *record.serialError;
-        keepLastDrivesSerial(shown, record.serial);
-    }
-    return shown;
 }
 
 } // namespace velquarin::tool

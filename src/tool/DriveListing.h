@@ -14,13 +14,4 @@ namespace velquarin::tool {
 // failure of the service ends it.
 std::vector<DriveRecord> listDrives(DriveInfoService& service, const DriveRequest& request);
 
-// Whether any record's serial number could not be read.
-bool anySerialFailed(const std::vector<DriveRecord>& records);
-
-// What the window's field for these records' letter shows, as with a letter
-// reported twice (keepLastDrivesSerial); else nothing. Where the window
-// would have failed (a serial number that could not be read), throws that
-// failure.
-SerialValue shownSerial(const std::vector<DriveRecord>& records);
-
 } // namespace velquarin::tool

@@ -2,9 +2,9 @@
 
 #include "platform/SystemFailure.h"
 #include "tool/DriveFormat.h"
-#include "tool/DriveListing.h"
 #include "tool/ToolArguments.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -13,6 +13,19 @@ namespace velquarin::tool {
 namespace {
 
 constexpr std::string_view programName = "velquarin-drives";
+
+// What the window's field shows for the drives of one letter, as with a
+// letter reported twice; throws where the window would fail.
+SerialValue shownSerial(const std::vector<DriveRecord>& drives)
+{
+    SerialValue shown;
+    for (const auto& drive : drives) {
+        if (drive.serialError)
+            throw *drive.serialError;
+        keepLastDrivesSerial(shown, drive.serial);
+    }
+    return shown;
+}
 
 ToolResult listing(const ToolOptions& options, const DriveReader& readDrives)
 {
@@ -24,13 +37,10 @@ ToolResult listing(const ToolOptions& options, const DriveReader& readDrives)
         if (!options.json)
             return {exitSuccess, serialText(shown) + "\n", {}};
     }
-    return {anySerialFailed(drives) ? exitSomeSerialsFailed : exitSuccess,
-        options.json ? driveJson(drives) : driveTable(drives), {}};
-}
-
-ToolResult failure(std::string message)
-{
-    return {exitFailure, {}, std::move(message) + "\n"};
+    const bool someFailed = std::any_of(
+        drives.begin(), drives.end(), [](const DriveRecord& drive) { return drive.serialError.has_value(); });
+    return {
+        someFailed ? exitSomeSerialsFailed : exitSuccess, options.json ? driveJson(drives) : driveTable(drives), {}};
 }
 
 // Writes the text and flushes it: 0, or the errno of the first failure (-1
@@ -70,8 +80,13 @@ ToolResult runDrivesTool(std::span<const std::string> arguments, const DriveRead
     try {
         return listing(options, readDrives);
     } catch (...) {
-        return failure(failureText(numberedFailure(std::current_exception())));
+        return failureResult(std::current_exception());
     }
+}
+
+ToolResult failureResult(const std::exception_ptr& failure)
+{
+    return {exitFailure, {}, failureText(numberedFailure(failure)) + "\n"};
 }
 
 int printToolResult(const ToolResult& result, std::FILE* out, std::FILE* err)

@@ -3,6 +3,7 @@
 #include "drives/DriveRecord.h"
 
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <span>
 #include <string>
@@ -27,15 +28,17 @@ struct ToolResult {
     std::string err;
 };
 
-// velquarin-drives: reads the arguments after the program's name and reads
-// the drives. A usage error gives the usage (status 2), before the service is
-// asked. A failure gives the window's message box text, numberedFailure's
-// "Error N: description", followed by the file it concerns if any (status 1),
-// and no output; so does the serial number of the drive a letter asks for,
-// in JSON too, when it cannot be read, as the window would fail. In a list,
-// such a drive shows its failure in its row and the others are listed as
-// usual (status 3).
+// velquarin-drives on the arguments after the program's name. A usage error
+// gives the usage (status 2) before the drives are read. A failure gives
+// failureResult, and so does the drive a LETTER asks for when its serial
+// number cannot be read, in JSON too, as the window would fail; in a list,
+// such a drive shows its failure in its row (status 3).
 ToolResult runDrivesTool(std::span<const std::string> arguments, const DriveReader& readDrives);
+
+// What a failure gives: status 1, no output, and on standard error the
+// window's message box text ("Error N: description") and the file it
+// concerns, if any.
+ToolResult failureResult(const std::exception_ptr& failure);
 
 // Writes the result and gives the program's exit status: 1, with a note and
 // the system's reason on err, when out cannot take it all (a full disk).

@@ -14,37 +14,25 @@ namespace {
 std::size_t sequenceLength(std::string_view text, char32_t& codePoint)
 {
     const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 0;
-    char32_t minimum = 0;
     if (lead < 0x80) {
         codePoint = lead;
         return 1;
     }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        minimum = 0x80;
-        codePoint = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        minimum = 0x800;
-        codePoint = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        minimum = 0x10000;
-        codePoint = lead & 0x07;
-    } else {
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    // 0xC0 and 0xC1 could only start overlong forms, 0xF5 and above numbers past U+10FFFF.
+    if (lead < 0xC2 || lead > 0xF4 || text.size() < length)
         return 0;
-    }
-    if (text.size() < length)
-        return 0;
+    codePoint = lead & (0x7F >> length);
     for (std::size_t at = 1; at < length; ++at) {
         const auto next = static_cast<unsigned char>(text[at]);
         if ((next & 0xC0) != 0x80)
             return 0;
         codePoint = (codePoint << 6) | (next & 0x3F);
     }
+    // The smallest number each length holds: no overlong forms.
+    static constexpr std::array<char32_t, 5> minimum{0, 0, 0x80, 0x800, 0x10000};
     const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-    if (codePoint < minimum || surrogate || codePoint > 0x10FFFF)
+    if (codePoint < minimum[length] || surrogate || codePoint > 0x10FFFF)
         return 0;
     return length;
 }

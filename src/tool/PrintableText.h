@@ -4,13 +4,11 @@
 #include <string>
 #include <string_view>
 
-// Texts from the system (mount points, sources) are the user's or anyone's:
-// a FUSE mount can name its source freely. They are printed so that they can
-// neither move the cursor, break a line or the JSON around them nor hide or
-// reorder what follows them (Unicode's direction overrides), and so
-// that two different texts never print alike: a backslash is written as two,
-// so that undoing "\\" and "\xHH" (printf's %b does both) gives back the
-// exact bytes.
+// Texts from the system (mount points, sources) are anyone's: a FUSE mount
+// names its source freely. Printed, they can neither move the cursor, break a
+// line or the JSON around them nor hide or reorder what follows (direction
+// overrides), and two different texts never print alike: undoing "\\" and
+// "\xHH" (printf's %b) gives back the exact bytes.
 
 namespace velquarin::tool {
 

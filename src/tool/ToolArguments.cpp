@@ -3,9 +3,7 @@
 #include "drives/DriveLetter.h"
 #include "tool/PrintableText.h"
 
-#include <array>
 #include <string_view>
-#include <utility>
 
 namespace velquarin::tool {
 namespace {
@@ -23,37 +21,25 @@ std::string quoted(std::string_view argument)
     return "'" + terminalText(argument.substr(0, end)) + "' (cut short, " + std::to_string(argument.size()) + " bytes)";
 }
 
-// The letter of a long option ("--all" is -a), or '\0' for none.
-char shortNameOf(std::string_view longOption)
+// Takes one option as the command line spelt it ("-a" or "--all"). Whether it
+// ends the reading: --help and --version act where they stand.
+bool takeOption(const std::string& spelt, ToolOptions& options)
 {
-    static constexpr std::array<std::pair<std::string_view, char>, 4> names{
-        {{"--all", 'a'}, {"--json", 'j'}, {"--help", 'h'}, {"--version", 'V'}}};
-    for (const auto& [name, letter] : names)
-        if (name == longOption)
-            return letter;
-    return '\0';
-}
-
-// Takes one option, named by its letter and as the command line spelt it.
-// Whether it ends the reading: --help and --version act where they stand.
-bool takeOption(char letter, const std::string& spelt, ToolOptions& options)
-{
-    switch (letter) {
-    case 'a':
+    const auto is = [&spelt](std::string_view shortName, std::string_view longName) {
+        return spelt == shortName || spelt == longName;
+    };
+    if (is("-a", "--all")) {
         options.allSerials = true;
-        return false;
-    case 'j':
+    } else if (is("-j", "--json")) {
         options.json = true;
-        return false;
-    case 'h':
+    } else if (is("-h", "--help")) {
         options.action = ToolOptions::Action::Help;
-        return true;
-    case 'V':
+    } else if (is("-V", "--version")) {
         options.action = ToolOptions::Action::Version;
-        return true;
-    default:
+    } else {
         throw UsageError("unknown option " + quoted(spelt));
     }
+    return options.action != ToolOptions::Action::List;
 }
 
 } // namespace
@@ -80,12 +66,12 @@ ToolOptions parseToolArguments(std::span<const std::string> arguments)
         if (option && argument == "--") {
             optionsEnded = true;
         } else if (option && argument[1] == '-') {
-            if (takeOption(shortNameOf(argument), argument, options))
+            if (takeOption(argument, options))
                 return options;
         } else if (option) {
             // Short options, alone or bundled ("-aj").
             for (const char letter : std::string_view(argument).substr(1))
-                if (takeOption(letter, std::string("-") + letter, options))
+                if (takeOption(std::string{'-', letter}, options))
                     return options;
         } else {
             if (letterArgument)

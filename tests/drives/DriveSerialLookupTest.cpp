@@ -1,4 +1,5 @@
 #include "FakeDriveService.h"
+#include "NamedCase.h"
 
 #include "drives/DriveSerialLookup.h"
 #include "platform/SystemFailure.h"
@@ -43,16 +44,10 @@ TEST(DriveSerialLookup, AsksEachDriveTwiceAndOnlyMatchesForTheirSerial)
     EXPECT_EQ(system.liveHandles(), 0);
 }
 
-struct LookupCase {
-    const char* name;
+struct LookupCase : test::NamedCase {
     std::vector<FakeDriveEntry> drives;
     SerialPair expected;
 };
-
-void PrintTo(const LookupCase& lookupCase, std::ostream* out)
-{
-    *out << lookupCase.name;
-}
 
 class DriveSerialLookupCases : public ::testing::TestWithParam<LookupCase> {};
 
@@ -77,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Drives, DriveSerialLookupCases,
         LookupCase{"ZeroIsASerial", {{FixedDrive, "C", 0}, {FixedDrive, "D", 0}}, {0, 0}},
         LookupCase{"NegativeSerialsStayNegative", {{FixedDrive, "C", INT_MIN}, {FixedDrive, "D", -1}}, {INT_MIN, -1}},
         LookupCase{"DBeforeC", {{FixedDrive, "D", 4}, {FixedDrive, "C", 3}}, {3, 4}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 TEST(DriveSerialLookup, AFailureAtAnyCallReleasesEveryHandleAndGivesNoPair)
 {

@@ -1,4 +1,5 @@
 #include "FixtureTree.h"
+#include "NamedCase.h"
 
 #include "drives/linux/LinuxVolumeTable.h"
 #include "platform/SystemFailure.h"
@@ -43,16 +44,10 @@ void addTwoDisks(const FixtureTree& tree)
 
 const std::string root = mountLine(1, "8:1", "/", "ext4", "/dev/sda1");
 
-struct CoverCase {
-    const char* name;
+struct CoverCase : NamedCase {
     std::vector<std::string> lines;
     std::vector<Lettered> drives;
 };
-
-void PrintTo(const CoverCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class CoveredMounts : public ::testing::TestWithParam<CoverCase> {};
 
@@ -143,21 +138,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, CoveredMounts,
             {root, mountLine(2, "8:17", "/mnt/a", "ext4", "/dev/sdb1", 3),
                 mountLine(3, "8:17", "/mnt/a/b", "ext4", "/dev/sdb1", 2)},
             {rootDrive}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
 
 // Mount sources are texts that whoever mounts chooses (a FUSE filesystem's
 // "fsname" option). Only a filesystem that really sits on a block device
 // under an anonymous number is mapped to the device its source names.
-struct SourceCase {
-    const char* name;
+struct SourceCase : NamedCase {
     const char* fsType;
     int kind;
 };
-
-void PrintTo(const SourceCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class CallerChosenSources : public ::testing::TestWithParam<SourceCase> {};
 
@@ -174,20 +163,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, CallerChosenSources,
     ::testing::Values(SourceCase{"fuseSubtype", "fuse.spoof", UnknownDrive},
         SourceCase{"fuseblkWithoutItsDevice", "fuseblk", UnknownDrive}, SourceCase{"zfs", "zfs", UnknownDrive},
         SourceCase{"sshfs", "fuse.sshfs", NetworkDrive}, SourceCase{"btrfs", "btrfs", FixedDrive}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
 
 // The kernel's filesystem id is the one source that walks the mount point's
 // path, and a FUSE or network filesystem on that path may never answer.
-struct CrossingCase {
-    const char* name;
+struct CrossingCase : NamedCase {
     const char* parentType;
     bool refused;
 };
-
-void PrintTo(const CrossingCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class FilesystemIdPath : public ::testing::TestWithParam<CrossingCase> {};
 
@@ -223,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FilesystemIdPath,
         CrossingCase{"fuse", "fuse", true}, CrossingCase{"fuseSubtype", "fuse.hang", true},
         CrossingCase{"fuseblk", "fuseblk", true}, CrossingCase{"cifs", "cifs", true},
         CrossingCase{"ext4", "ext4", false}, CrossingCase{"tmpfs", "tmpfs", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
 
 TEST(FilesystemIdPath, ANetworkRootIsNoObstacle)
 {

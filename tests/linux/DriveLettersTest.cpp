@@ -1,4 +1,5 @@
 #include "FixtureTree.h"
+#include "NamedCase.h"
 
 #include "drives/linux/LinuxDriveService.h"
 #include "drives/linux/LinuxVolumeTable.h"
@@ -21,6 +22,14 @@ Listing listingOf(const FixtureTree& tree)
 {
     LinuxDriveService service(tree.roots());
     return lettersAndKinds(service);
+}
+
+// C on vda's ext4, and the one mount a case puts beside it.
+Listing listingBesideRoot(const FixtureTree& tree, const std::string& line)
+{
+    tree.addDisk("vda", 254, 0);
+    tree.writeMountTable({mountLine(1, "254:0", "/", "ext4", "/dev/vda"), line});
+    return listingOf(tree);
 }
 
 TEST(DriveLetters, DesktopGetsLettersByKindThenTableOrder)
@@ -165,16 +174,10 @@ TEST(DriveLetters, VolumesPastZAreNotListed)
     EXPECT_THROW(service.GetDrive("["), SystemFailure);
 }
 
-struct RootCase {
-    const char* name;
+struct RootCase : NamedCase {
     std::string line;
     int kind;
 };
-
-void PrintTo(const RootCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class RootVolumeKind : public ::testing::TestWithParam<RootCase> {};
 
@@ -204,35 +207,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, RootVolumeKind,
         RootCase{"unknownBlockDevice", mountLine(1, "202:1", "/", "ext4", "/dev/xvda1"), FixedDrive},
         RootCase{"zram", mountLine(1, "252:0", "/", "ext4", "/dev/zram0"), RamDisk},
         RootCase{"sshfs", mountLine(1, "0:52", "/", "fuse.sshfs", "host:/"), NetworkDrive}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
 
 // Which filesystems are the system's own, and get no letter, is the program's
 // rule, not the libmount at hand's: these are where libmount 2.38 and 2.41
 // differ from each other or from the rule, and a few of each side.
-struct FilesystemCase {
-    const char* name;
+struct FilesystemCase : NamedCase {
     const char* fsType;
     bool lettered;
 };
-
-void PrintTo(const FilesystemCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class SystemFilesystem : public ::testing::TestWithParam<FilesystemCase> {};
 
 TEST_P(SystemFilesystem, GetsALetterOnlyWhenItIsNoneOfTheSystems)
 {
     FixtureTree tree;
-    tree.addDisk("vda", 254, 0);
-    tree.writeMountTable(
-        {mountLine(1, "254:0", "/", "ext4", "/dev/vda"), mountLine(2, "0:60", "/mnt/x", GetParam().fsType, "x")});
+    const auto listing = listingBesideRoot(tree, mountLine(2, "0:60", "/mnt/x", GetParam().fsType, "x"));
     const Listing rootOnly{{"C", FixedDrive}};
     if (GetParam().lettered)
-        EXPECT_EQ(listingOf(tree).size(), 2u);
+        EXPECT_EQ(listing.size(), 2u);
     else
-        EXPECT_EQ(listingOf(tree), rootOnly);
+        EXPECT_EQ(listing, rootOnly);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SystemFilesystem,
@@ -243,32 +238,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, SystemFilesystem,
         FilesystemCase{"fuseWithoutSubtype", "fuse", true}, FilesystemCase{"fuseWithSubtype", "fuse.rclone", true},
         FilesystemCase{"sshfs", "fuse.sshfs", true}, FilesystemCase{"fuseblk", "fuseblk", true},
         FilesystemCase{"squashfs", "squashfs", true}, FilesystemCase{"nfs4", "nfs4", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
 
 // FUSE filesystems that reach their files over the network are network drives,
 // by the subtype they mount with or, mounted without one, by the server their
 // source names ("SERVER#WHAT"); any other FUSE filesystem is of unknown kind.
-struct FuseCase {
-    const char* name;
+struct FuseCase : NamedCase {
     const char* fsType;
     const char* source;
     int kind;
 };
-
-void PrintTo(const FuseCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class FuseKind : public ::testing::TestWithParam<FuseCase> {};
 
 TEST_P(FuseKind, IsNetworkWhereItsServerReachesTheNetwork)
 {
     FixtureTree tree;
-    tree.addDisk("vda", 254, 0);
-    tree.writeMountTable({mountLine(1, "254:0", "/", "ext4", "/dev/vda"),
-        mountLine(2, "0:60", "/mnt/x", GetParam().fsType, GetParam().source)});
-    EXPECT_EQ(listingOf(tree), (Listing{{"C", FixedDrive}, {"D", GetParam().kind}}));
+    EXPECT_EQ(listingBesideRoot(tree, mountLine(2, "0:60", "/mnt/x", GetParam().fsType, GetParam().source)),
+        (Listing{{"C", FixedDrive}, {"D", GetParam().kind}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FuseKind,
@@ -287,53 +274,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, FuseKind,
         FuseCase{"subtypeWinsOverSource", "fuse.mergerfs", "curlftpfs#x", UnknownDrive},
         FuseCase{"bindfs", "fuse.bindfs", "/srv/data", UnknownDrive},
         FuseCase{"encrypted", "fuse.gocryptfs", "/home/user/.cipher", UnknownDrive}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
 
 // A loop device is a file mounted as a disk: an optical disc's image (ISO
 // 9660 or UDF) is an optical drive, any other image a removable one.
-struct LoopImageCase {
-    const char* name;
+struct LoopImageCase : NamedCase {
     const char* fsType;
     int kind;
 };
-
-void PrintTo(const LoopImageCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class LoopImageKind : public ::testing::TestWithParam<LoopImageCase> {};
 
 TEST_P(LoopImageKind, IsOpticalOnlyForADiscsFilesystem)
 {
     FixtureTree tree;
-    tree.addDisk("vda", 254, 0);
     tree.addDisk("loop3", 7, 3);
-    tree.writeMountTable({mountLine(1, "254:0", "/", "ext4", "/dev/vda"),
-        mountLine(2, "7:3", "/media/user/image", GetParam().fsType, "/dev/loop3")});
-    EXPECT_EQ(listingOf(tree), (Listing{{"C", FixedDrive}, {"D", GetParam().kind}}));
+    EXPECT_EQ(listingBesideRoot(tree, mountLine(2, "7:3", "/media/user/image", GetParam().fsType, "/dev/loop3")),
+        (Listing{{"C", FixedDrive}, {"D", GetParam().kind}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoopImageKind,
     ::testing::Values(LoopImageCase{"iso9660", "iso9660", OpticalDrive}, LoopImageCase{"udf", "udf", OpticalDrive},
         LoopImageCase{"squashfs", "squashfs", RemovableDrive}, LoopImageCase{"ext4", "ext4", RemovableDrive},
         LoopImageCase{"vfat", "vfat", RemovableDrive}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
 
 // A partition is of its whole disk's kind: an attached image's partitions
 // (losetup -P, partx -a) are loop images, an optical disc's image among them.
-struct PartitionCase {
-    const char* name;
+struct PartitionCase : NamedCase {
     const char* disk;
     bool removableDisk;
     const char* fsType;
     int kind;
 };
-
-void PrintTo(const PartitionCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class PartitionKind : public ::testing::TestWithParam<PartitionCase> {};
 
@@ -342,12 +315,10 @@ TEST_P(PartitionKind, IsItsWholeDisksKind)
     const auto& param = GetParam();
     const std::string partition = std::string(param.disk) + (std::string(param.disk).starts_with("sd") ? "1" : "p1");
     FixtureTree tree;
-    tree.addDisk("vda", 254, 0);
     tree.addDisk(param.disk, 7, 0, param.removableDisk);
     tree.addPartition(param.disk, partition, 259, 0);
-    tree.writeMountTable({mountLine(1, "254:0", "/", "ext4", "/dev/vda"),
-        mountLine(2, "259:0", "/media/user/part", param.fsType, "/dev/" + partition)});
-    EXPECT_EQ(listingOf(tree), (Listing{{"C", FixedDrive}, {"D", param.kind}}));
+    EXPECT_EQ(listingBesideRoot(tree, mountLine(2, "259:0", "/media/user/part", param.fsType, "/dev/" + partition)),
+        (Listing{{"C", FixedDrive}, {"D", param.kind}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PartitionKind,
@@ -358,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PartitionKind,
         PartitionCase{"disc", "sr0", true, "iso9660", OpticalDrive},
         PartitionCase{"fixedDisk", "sda", false, "ext4", FixedDrive},
         PartitionCase{"usbStick", "sdb", true, "vfat", RemovableDrive}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
 
 TEST(DriveLetters, BootPartitionsGetNoLetter)
 {

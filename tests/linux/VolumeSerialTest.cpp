@@ -1,4 +1,5 @@
 #include "FixtureTree.h"
+#include "NamedCase.h"
 
 #include "drives/linux/LinuxDriveService.h"
 #include "drives/linux/LinuxVolumeTable.h"
@@ -16,23 +17,20 @@ namespace {
 
 constexpr const char* ext4Uuid = "d1b6f0a2-1c3e-4f5a-9b7c-0123456789ab";
 
+// A container's root, on no block device: D is the volume each case mounts.
+const std::string overlayRoot = mountLine(1, "0:50", "/", "overlay", "overlay");
+
 std::int32_t serialOf(const FixtureTree& tree, const std::string& letter)
 {
     LinuxDriveService service(tree.roots());
     return service.GetDrive(letter)->SerialNumber();
 }
 
-struct UdevCase {
-    const char* name;
+struct UdevCase : NamedCase {
     std::vector<std::string> properties;
     const char* mountType;
     std::int32_t serial;
 };
-
-void PrintTo(const UdevCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class SerialFromUdev : public ::testing::TestWithParam<UdevCase> {};
 
@@ -44,7 +42,7 @@ TEST_P(SerialFromUdev, DerivesTheSerialPerFilesystem)
     tree.addPartition("sda", "sda1", 8, 1);
     tree.addUdevRecord(8, 1, GetParam().properties);
     tree.writeMountTable({
-        mountLine(1, "0:50", "/", "overlay", "overlay"),
+        overlayRoot,
         mountLine(2, "8:1", "/data", GetParam().mountType, "/dev/sda1"),
     });
     EXPECT_EQ(serialOf(tree, "D"), GetParam().serial);
@@ -71,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Filesystems, SerialFromUdev,
         UdevCase{
             "lastUuidWins", {"ID_FS_TYPE=vfat", "ID_FS_UUID=1111-1111", "ID_FS_UUID=2222-2222"}, "vfat", 0x22222222},
         UdevCase{"lastTypeWins", {"ID_FS_TYPE=ext4", "ID_FS_UUID=0000-0007", "ID_FS_TYPE=vfat"}, "vfat", 7}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
 
 // D has a udev record (maybe unusable), a filesystem image as its device node
 // and a real folder as its mount point: each source is tried in turn.
@@ -83,7 +81,7 @@ protected:
         tree.addPartition("sda", "sda1", 8, 1);
         mountPoint = tree.makeDirectory("data");
         tree.writeMountTable({
-            mountLine(1, "0:50", "/", "overlay", "overlay"),
+            overlayRoot,
             mountLine(mountIdOf(mountPoint), "8:1", mountPoint.string(), "vfat", "/dev/sda1"),
         });
     }
@@ -157,7 +155,7 @@ TEST(VolumeSerial, NetworkVolumeUsesTheFilesystemId)
     FixtureTree tree;
     const auto mountPoint = tree.makeDirectory("nas");
     tree.writeMountTable({
-        mountLine(1, "0:50", "/", "overlay", "overlay"),
+        overlayRoot,
         mountLine(mountIdOf(mountPoint), "0:60", mountPoint.string(), "nfs4", "nas:/export"),
     });
     EXPECT_EQ(serialOf(tree, "D"), filesystemIdOf(mountPoint));
@@ -169,7 +167,7 @@ TEST(VolumeSerial, EscapedMountPointIsStatfsedUnescaped)
     const auto mountPoint = tree.makeDirectory("My Disk\nwith\ttab\\");
     const auto escaped = (tree.base() / "mnt").string() + "/My\\040Disk\\012with\\011tab\\134";
     tree.writeMountTable({
-        mountLine(1, "0:50", "/", "overlay", "overlay"),
+        overlayRoot,
         mountLine(mountIdOf(mountPoint), "0:61", escaped, "nfs", "server:/x"),
     });
     EXPECT_EQ(serialOf(tree, "D"), filesystemIdOf(mountPoint));
@@ -181,7 +179,7 @@ TEST(VolumeSerial, FirstMountOfADuplicateIsTheOneAsked)
     tree.addDisk("sdb", 8, 16);
     const auto first = tree.makeDirectory("first");
     tree.writeMountTable({
-        mountLine(1, "0:50", "/", "overlay", "overlay"),
+        overlayRoot,
         mountLine(mountIdOf(first), "8:16", first.string(), "ext4", "/dev/sdb"),
         mountLine(3, "8:16", (tree.base() / "missing-bind").string(), "ext4", "/dev/sdb"),
     });
@@ -191,8 +189,7 @@ TEST(VolumeSerial, FirstMountOfADuplicateIsTheOneAsked)
 TEST(VolumeSerial, StatfsFailureIsAServiceFailure)
 {
     FixtureTree tree;
-    tree.writeMountTable({mountLine(1, "0:50", "/", "overlay", "overlay"),
-        mountLine(2, "0:60", (tree.base() / "gone").string(), "nfs", "nas:/gone")});
+    tree.writeMountTable({overlayRoot, mountLine(2, "0:60", (tree.base() / "gone").string(), "nfs", "nas:/gone")});
     LinuxDriveService service(tree.roots());
     const auto drive = service.GetDrive("D");
     try {
@@ -224,7 +221,7 @@ TEST(VolumeSerial, AVolumeGoneFromItsMountPointLendsNoOtherNumber)
     FixtureTree tree;
     const auto mountPoint = tree.makeDirectory("gone");
     tree.writeMountTable({
-        mountLine(1, "0:50", "/", "overlay", "overlay"),
+        overlayRoot,
         mountLine(mountIdOf(mountPoint) + 1000, "0:60", mountPoint.string(), "nfs4", "nas:/export"),
     });
     EXPECT_EQ(failureOfD(tree), "Error 19: No such device: " + mountPoint.string());
@@ -239,7 +236,7 @@ TEST(VolumeSerial, AFuseVolumeWithoutIdentifierHasNoNumber)
     tree.addPartition("sdb", "sdb1", 8, 17);
     const auto mountPoint = tree.makeDirectory("stick");
     tree.writeMountTable({
-        mountLine(1, "0:50", "/", "overlay", "overlay"),
+        overlayRoot,
         mountLine(mountIdOf(mountPoint), "8:17", mountPoint.string(), "fuseblk", "/dev/sdb1"),
     });
     EXPECT_EQ(failureOfD(tree), "Error 2: No such file or directory: " + (tree.base() / "dev/sdb1").string())

@@ -1,5 +1,6 @@
 #include "FakeDriveService.h"
 #include "JsonCheck.h"
+#include "NamedCase.h"
 
 #include "drives/DriveSerialLookup.h"
 #include "platform/SystemFailure.h"
@@ -278,16 +279,10 @@ TEST(DrivesTool, AFailureNamesItsFile)
 
 // Whatever fails, the tool says it as the window's message box does
 // (qt/Form1ActivationTest.cpp): one text for the platform.
-struct ProgramFailure {
-    const char* name;
+struct ProgramFailure : test::NamedCase {
     std::exception_ptr failure;
     const char* text;
 };
-
-void PrintTo(const ProgramFailure& failure, std::ostream* out)
-{
-    *out << failure.name;
-}
 
 class ToolFailure : public ::testing::TestWithParam<ProgramFailure> {};
 
@@ -315,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, ToolFailure,
         ProgramFailure{"AnyOtherException", std::make_exception_ptr(std::out_of_range("vector index 3")),
             "Error 131: State not recoverable (vector index 3)"},
         ProgramFailure{"NotAStdException", std::make_exception_ptr(42), "Error 131: State not recoverable"}),
-    [](const ::testing::TestParamInfo<ProgramFailure>& info) { return std::string(info.param.name); });
+    test::caseName);
 
 TEST(DrivesTool, UsageErrorGivesTheUsageOnStandardErrorAndStatus2WithoutTheService)
 {

@@ -136,16 +136,15 @@ LinuxVolume unlistedRoot(
     Mounts& mounts, DistinctVolumes& distinct, const std::filesystem::path& root, const std::filesystem::path& proc)
 {
     const auto held = rootFilesystemAt(root);
+    const auto& firstMounts = distinct.firstMounts;
+    const auto sameVolume = std::find_if(firstMounts.begin(), firstMounts.end(), [&](std::size_t mount) {
+        return mounts[mount].device == held.mount.device || mounts.volumeDeviceOf(mount) == held.mount.device;
+    });
     LinuxVolume volume;
-    for (std::size_t index = 0; index < distinct.firstMounts.size(); ++index) {
-        const auto mount = distinct.firstMounts[index];
-        if (mounts[mount].device == held.mount.device || mounts.volumeDeviceOf(mount) == held.mount.device) {
-            volume = describe(mounts, mount, kindAt(mounts, mount, true));
-            distinct.root = index;
-            break;
-        }
-    }
-    if (!distinct.root) {
+    if (sameVolume != firstMounts.end()) {
+        volume = describe(mounts, *sameVolume, kindAt(mounts, *sameVolume, true));
+        distinct.root = static_cast<std::size_t>(sameVolume - firstMounts.begin());
+    } else {
         if (auto seen = mountSeenFromOutside(proc, held.mount)) {
             volume.fsType = std::move(seen->fsType);
             volume.source = std::move(seen->source);
@@ -173,6 +172,7 @@ std::vector<LinuxVolume> letteredVolumes(Mounts& mounts, const LinuxSystemRoots&
     } else {
         lettered.push_back(unlistedRoot(mounts, distinct, roots.root, roots.proc));
     }
+    // Not = "C": GCC 12 at -O3 warns of that assignment falsely (-Wrestrict).
     lettered.back().letter = std::string(1, 'C');
 
     // The first volumes of each kind, as many as letters are left after C;

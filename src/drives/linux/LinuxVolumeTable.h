@@ -27,20 +27,15 @@ struct LinuxVolume {
     bool mountPointBehindFuseOrNetwork = false;
 };
 
-// The lettered volumes of one reading of the mount table, in letter order: "C"
-// for the volume at "/", then "D" to "Z" for the others, fixed first, then
-// removable, optical, network, RAM disks and unknown, each kind in mount-table
-// order. A volume counts at its first mount that a path walk reaches (see
-// ReachableMounts); a volume with no such mount is left out, and so are
-// pseudo filesystems (except at "/"), boot partitions and volumes past "Z".
-// Where the table lists no mount at "/" (a chroot into a plain folder), "C"
-// is the filesystem that holds the root directory, however it is listed;
-// where the table has no mount of it at all, its type and source are those
-// a process outside the chroot lists for the mount that holds the root.
-// Lettering reads the mount tables and sysfs, and opens no device and asks no
-// volume for its identifier (VolumeSerialReader does); only where the table
-// lists no mount at "/" does it ask the root directory itself which mount
-// and filesystem type hold it (statx and fstatfs).
+// The lettered volumes of one reading of the mount table, in letter order: C
+// for the volume at "/", then D to Z by kind (fixed, removable, optical,
+// network, RAM disk, unknown), each kind in table order. A volume counts once,
+// at its first mount that a path walk reaches (ReachableMounts); system
+// filesystems (but at "/"), boot partitions and volumes past Z get no letter.
+// Where the table lists no mount at "/" (a chroot), C is the filesystem that
+// holds the root directory, described as a process outside it sees it.
+// Lettering opens no device and asks no volume for its identifier, so a device
+// or server that does not answer cannot hold it up.
 class LinuxVolumeTable {
 public:
     // Reads <proc>/self/mountinfo (in a chroot other processes' too) and

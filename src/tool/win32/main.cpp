@@ -1,7 +1,5 @@
 #include "drives/win32/FileSystemObjectService.h"
-#include "platform/SystemFailure.h"
 #include "platform/win32/ComApartment.h"
-#include "tool/DriveFormat.h"
 #include "tool/DriveListing.h"
 #include "tool/DrivesTool.h"
 #include "tool/win32/CommandLine.h"
@@ -30,7 +28,7 @@ int main()
         };
         result = tool::runDrivesTool(win32::commandLineArguments(), readDrives);
     } catch (...) {
-        result = {tool::exitFailure, {}, tool::failureText(numberedFailure(std::current_exception())) + "\n"};
+        result = tool::failureResult(std::current_exception());
     }
     return tool::printToolResult(result, stdout, stderr);
 }
