@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The window's state under the window managers of the big desktops and those
 # that keep a state themselves: GNOME's (mutter), GNOME Flashback's
-# (metacity), KDE's (kwin_x11), jwm, xmonad, herbstluftwm and matchbox. Each
-# case is one request to one window manager ("shown" is the window as it first
+# (metacity), KDE's (kwin_x11), jwm, xmonad, herbstluftwm, matchbox and
+# awesome 4.3, which keeps a maximise it is asked to leave, so that the window
+# is withdrawn and mapped again, and must show what it painted. Each case is
+# one request to one window manager ("shown" is the window as it first
 # appears); after it the window must be in its normal state, kept out of the
 # taskbar, with each state atom named once and nothing stale, at its place and
 # in its frame; GNOME on Wayland ("mutter-wayland", headless) runs it through
@@ -23,6 +25,8 @@ declare -A requests=(
     [minimised]="xdotool windowminimize WINDOW"
     [shaded]="wmctrl -i -r WINDOW -b add,shaded"
     [resized]="xdotool windowsize WINDOW 600 400"
+    [maximised]="wmctrl -i -r WINDOW -b add,maximized_vert,maximized_horz"
+    [maximised vertically]="wmctrl -i -r WINDOW -b add,maximized_vert"
     [tiled]=""
 )
 # How each tiling window manager's user tiles the focused window.
@@ -48,7 +52,12 @@ cases=(
     "herbstluftwm: resized"
     "matchbox-window-manager: resized"
     "matchbox-window-manager: minimised"
+    "awesome: maximised"
+    "awesome: maximised vertically"
+    "awesome: maximised"
 )
+# Window managers under which the window is withdrawn and mapped again.
+mapped_again=(awesome)
 
 window_state() { property "$1" WM_STATE | sed -n 's/.*window state: *//p'; }
 
@@ -66,6 +75,26 @@ check_state() {
         lacks "$state" 'FULLSCREEN|MAXIMIZED|SHADED|HIDDEN'
     check "$1: at its place and size" equals "$(placement "$window")" "$2"
     check "$1: in its frame" equals "$(property "$window" _NET_FRAME_EXTENTS)" "$3"
+}
+
+# Checks that the window shows what it painted: the D field's white ground,
+# not the form's dark grey one that the X server fills an unpainted window with.
+check_painted() {
+    local left top
+    read -r left top _ _ < <(placement "$window")
+    import -window root "$e2e_scratch/root.png"
+    check "$1: painted" equals "$(pixel "$e2e_scratch/root.png" "$((left + 100))" "$((top + 64))")" 255,255,255
+}
+
+# Waits up to three seconds more for the window to be back in its normal state.
+settled() {
+    local _
+    for _ in $(seq 30); do
+        [ "$(window_state "$window")" = Normal ] &&
+            [[ ! $(property "$window" _NET_WM_STATE) =~ FULLSCREEN|MAXIMIZED|SHADED|HIDDEN ]] && return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 # Checks that the room a tiling window manager gives the window shows the
@@ -150,7 +179,9 @@ for row in "${cases[@]}"; do
     if [ "$what" = tiled ]; then
         check_ground "$manager: $what"
     else
+        settled || true
         check_state "$manager: $what" "$place" "$frame"
+        [[ " ${mapped_again[*]} " != *" $manager "* ]] || check_painted "$manager: $what"
     fi
 done
 kill "$pid" || { echo "FAIL the program ended under $current" >&2; exit 1; }

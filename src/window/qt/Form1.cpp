@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QWindow>
 
+#include <chrono>
 #include <exception>
 #include <limits>
 #include <optional>
@@ -118,6 +119,20 @@ Qt::WindowFlags frameFlags()
 
 constexpr Qt::WindowStates notNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
+// Window managers leave maximised within milliseconds of being asked; one that
+// still holds the window so after this never will.
+constexpr std::chrono::milliseconds maximiseLeftWithin{300};
+// A window manager that does not tell that it let go of a withdrawn window
+// must not keep it from being shown again.
+constexpr std::chrono::milliseconds letGoWithin{1000};
+// Found maximised again this soon after being shown again, the window is one
+// the window manager maximises whenever it takes it in: withdrawing it again
+// would never end. A user takes longer than the look a moment later.
+constexpr std::chrono::milliseconds takenInMaximised{800};
+// Long enough for the X server to have drawn a frame of another depth than the
+// window's (awesome's) off the screen and onto it (Composite).
+constexpr std::chrono::milliseconds frameDrawn{100};
+
 } // namespace
 
 Form1::Form1(SerialLookup lookup, QWidget* parent)
@@ -158,6 +173,15 @@ Form1::Form1(SerialLookup lookup, QWidget* parent)
     text1_->setFocus();
 
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &Form1::onFocusWindowChanged);
+    maximiseKept_.setSingleShot(true);
+    maximiseKept_.setInterval(maximiseLeftWithin);
+    connect(&maximiseKept_, &QTimer::timeout, this, &Form1::withdrawWhereMaximiseKept);
+    letGo_.setSingleShot(true);
+    letGo_.setInterval(letGoWithin);
+    connect(&letGo_, &QTimer::timeout, this, &Form1::showAgain);
+    paintAgain_.setSingleShot(true);
+    paintAgain_.setInterval(frameDrawn);
+    connect(&paintAgain_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
 void Form1::placeInTheMiddle(QMargins frame)
@@ -171,6 +195,43 @@ void Form1::placeInTheMiddle(QMargins frame)
     const QRect area = freeAreaLeftByDocks(*screen).value_or(screen->availableGeometry());
     const QRect whole = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size().grownBy(frame), area);
     setGeometry(whole.marginsRemoved(frame));
+}
+
+// Asks the window manager to take the window out of the states it holds it in,
+// and looks again a moment later for a maximise it keeps.
+bool Form1::leaveWindowManagerStates()
+{
+    if (withdrawn_ || !leaveX11WindowManagerStates(*this))
+        return false;
+    maximiseKept_.start();
+    return true;
+}
+
+void Form1::withdrawWhereMaximiseKept()
+{
+    if (withdrawn_ || !isVisible()
+        || (sinceShownAgain_.isValid() && !sinceShownAgain_.hasExpired(takenInMaximised.count()))
+        || !isX11WindowMaximised(*this))
+        return;
+    // Hidden, the window is withdrawn (ICCCM 4.1.4); it is shown again only
+    // once the window manager has let go of it.
+    withdrawn_ = true;
+    hide();
+    letGo_.start();
+}
+
+// Taken in as a new window, it is placed as when first shown.
+void Form1::showAgain()
+{
+    if (!withdrawn_)
+        return;
+    withdrawn_ = false;
+    letGo_.stop();
+    placedWithoutFrame_ = !frameTold_;
+    placeInTheMiddle(frameTold_.value_or(QMargins()));
+    paintWhenExposed_ = true;
+    show();
+    sinceShownAgain_.start();
 }
 
 bool Form1::event(QEvent* event)
@@ -201,7 +262,7 @@ bool Form1::event(QEvent* event)
         // place the window had itself: a size set meanwhile would become the
         // size and place to return to. Nor is the window resized where the X
         // server says that it has its size again, the notice being an old one.
-        if (size() != minimumSize() && !leaveX11WindowManagerStates(*this) && !hasX11WindowSize(*this, minimumSize())
+        if (size() != minimumSize() && !leaveWindowManagerStates() && !hasX11WindowSize(*this, minimumSize())
             && !resizeX11Window(*this, minimumSize()))
             resize(minimumSize());
         break;
@@ -224,9 +285,22 @@ void Form1::changeEvent(QEvent* event)
 bool Form1::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
 {
     // Shaded, or maximised along one axis, the window keeps its size, and Qt
-    // tells nothing of it.
-    if (isX11WindowStateChange(eventType, message, *this))
-        leaveX11WindowManagerStates(*this);
+    // tells nothing of it. Withdrawn, it is mapped again once the window
+    // manager has let go of it.
+    if (isX11WindowStateChange(eventType, message, *this)) {
+        if (withdrawn_ && isX11WindowWithdrawn(*this))
+            showAgain();
+        else
+            leaveWindowManagerStates();
+    }
+    // Shown again, the window has nothing new to paint, and what Qt puts on
+    // the screen at once as it is exposed is mostly lost under awesome: the X
+    // server is still drawing the new frame, of a depth of its own, off the
+    // screen. It is painted once more a moment later.
+    if (paintWhenExposed_ && isX11Exposure(eventType, message, *this)) {
+        paintWhenExposed_ = false;
+        paintAgain_.start();
+    }
     // A window manager that tells the size of its frame only as it takes the
     // window in (kwin_x11, awesome, fluxbox 1.3.5): the whole window is placed
     // in the middle again at once.

@@ -4,7 +4,9 @@
 #include "window/qt/ActivationRule.h"
 #include "window/qt/CursorHeldAtMapping.h"
 
+#include <QElapsedTimer>
 #include <QMargins>
+#include <QTimer>
 #include <QWidget>
 
 #include <optional>
@@ -41,6 +43,9 @@ protected:
 
 private:
     void placeInTheMiddle(QMargins frame);
+    bool leaveWindowManagerStates();
+    void withdrawWhereMaximiseKept();
+    void showAgain();
     void onFocusWindowChanged(QWindow* focusWindow);
     void activate();
     void fail(const std::string& message);
@@ -54,6 +59,15 @@ private:
     bool placedWithoutFrame_ = false;
     // The frame the window manager last told it draws, once it has told one.
     std::optional<QMargins> frameTold_;
+    // A window manager that keeps the window maximised when asked to leave
+    // that state (awesome 4.3) lets go of it once it is withdrawn, and takes it
+    // in again as a new window, in its normal state.
+    QTimer maximiseKept_;
+    QTimer letGo_;
+    bool withdrawn_ = false;
+    QElapsedTimer sinceShownAgain_;
+    bool paintWhenExposed_ = false;
+    QTimer paintAgain_;
     QLineEdit* text1_ = nullptr;
     QLineEdit* text2_ = nullptr;
 };
