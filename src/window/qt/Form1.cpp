@@ -120,18 +120,9 @@ Qt::WindowFlags frameFlags()
 constexpr Qt::WindowStates notNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
 // Window managers leave maximised within milliseconds of being asked; one that
-// still holds the window so after this never will.
+// still holds the window so after this never will. It tells nothing when it
+// ignores the request, so only a second look can see that.
 constexpr std::chrono::milliseconds maximiseLeftWithin{300};
-// A window manager that does not tell that it let go of a withdrawn window
-// must not keep it from being shown again.
-constexpr std::chrono::milliseconds letGoWithin{1000};
-// Found maximised again this soon after being shown again, the window is one
-// the window manager maximises whenever it takes it in: withdrawing it again
-// would never end. A user takes longer than the look a moment later.
-constexpr std::chrono::milliseconds takenInMaximised{800};
-// Long enough for the X server to have drawn a frame of another depth than the
-// window's (awesome's) off the screen and onto it (Composite).
-constexpr std::chrono::milliseconds frameDrawn{100};
 
 } // namespace
 
@@ -176,12 +167,6 @@ Form1::Form1(SerialLookup lookup, QWidget* parent)
     maximiseKept_.setSingleShot(true);
     maximiseKept_.setInterval(maximiseLeftWithin);
     connect(&maximiseKept_, &QTimer::timeout, this, &Form1::withdrawWhereMaximiseKept);
-    letGo_.setSingleShot(true);
-    letGo_.setInterval(letGoWithin);
-    connect(&letGo_, &QTimer::timeout, this, &Form1::showAgain);
-    paintAgain_.setSingleShot(true);
-    paintAgain_.setInterval(frameDrawn);
-    connect(&paintAgain_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
 void Form1::placeInTheMiddle(QMargins frame)
@@ -209,29 +194,28 @@ bool Form1::leaveWindowManagerStates()
 
 void Form1::withdrawWhereMaximiseKept()
 {
-    if (withdrawn_ || !isVisible()
-        || (sinceShownAgain_.isValid() && !sinceShownAgain_.hasExpired(takenInMaximised.count()))
-        || !isX11WindowMaximised(*this))
+    if (withdrawn_ || !isVisible())
         return;
-    // Hidden, the window is withdrawn (ICCCM 4.1.4); it is shown again only
-    // once the window manager has let go of it.
-    withdrawn_ = true;
-    hide();
-    letGo_.start();
+    const bool maximised = isX11WindowMaximised(*this);
+    // Hidden, the window is withdrawn (ICCCM 4.1.4); it is shown again once
+    // the window manager says that it has let go of it, as ICCCM has it do.
+    if (maximised && mayWithdraw_) {
+        withdrawn_ = true;
+        hide();
+    }
+    mayWithdraw_ = !maximised;
 }
 
-// Taken in as a new window, it is placed as when first shown.
+// Taken in as a new window, it is placed as when first shown, and looked at
+// again a moment later, as after a request to leave maximised.
 void Form1::showAgain()
 {
-    if (!withdrawn_)
-        return;
     withdrawn_ = false;
-    letGo_.stop();
     placedWithoutFrame_ = !frameTold_;
     placeInTheMiddle(frameTold_.value_or(QMargins()));
     paintWhenExposed_ = true;
     show();
-    sinceShownAgain_.start();
+    maximiseKept_.start();
 }
 
 bool Form1::event(QEvent* event)
@@ -293,13 +277,12 @@ bool Form1::nativeEvent(const QByteArray& eventType, void* message, qintptr* res
         else
             leaveWindowManagerStates();
     }
-    // Shown again, the window has nothing new to paint, and what Qt puts on
-    // the screen at once as it is exposed is mostly lost under awesome: the X
-    // server is still drawing the new frame, of a depth of its own, off the
-    // screen. It is painted once more a moment later.
+    // Shown again in a frame of another depth (awesome), what Qt puts into
+    // the window as it handles the Expose stays off the screen: the X server
+    // shows the window's ground. Painted once more after that, it shows.
     if (paintWhenExposed_ && isX11Exposure(eventType, message, *this)) {
         paintWhenExposed_ = false;
-        paintAgain_.start();
+        QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
     }
     // A window manager that tells the size of its frame only as it takes the
     // window in (kwin_x11, awesome, fluxbox 1.3.5): the whole window is placed

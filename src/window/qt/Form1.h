@@ -4,7 +4,6 @@
 #include "window/qt/ActivationRule.h"
 #include "window/qt/CursorHeldAtMapping.h"
 
-#include <QElapsedTimer>
 #include <QMargins>
 #include <QTimer>
 #include <QWidget>
@@ -63,11 +62,11 @@ private:
     // that state (awesome 4.3) lets go of it once it is withdrawn, and takes it
     // in again as a new window, in its normal state.
     QTimer maximiseKept_;
-    QTimer letGo_;
     bool withdrawn_ = false;
-    QElapsedTimer sinceShownAgain_;
+    // Withdrawn again only once a look after it was shown again found it out
+    // of maximised: a window manager may maximise every window it takes in.
+    bool mayWithdraw_ = true;
     bool paintWhenExposed_ = false;
-    QTimer paintAgain_;
     QLineEdit* text1_ = nullptr;
     QLineEdit* text2_ = nullptr;
 };
