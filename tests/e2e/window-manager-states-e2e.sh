@@ -9,7 +9,8 @@
 # taskbar, with each state atom named once and nothing stale, at its place and
 # in its frame; GNOME on Wayland ("mutter-wayland", headless) runs it through
 # its XWayland. Tiled by the user (i3, xmonad), the window gets more room than
-# its size, all of which must show the form's ground.
+# its size, all of which must show the form's ground. Under an awesome that
+# maximises it whenever it takes it in, it is withdrawn once at most.
 # (window-managers-e2e.sh asks icewm, fluxbox, xfwm4 and twm everything.)
 # Starts its own X servers. Usage: window-manager-states-e2e.sh PROGRAM
 set -euo pipefail
@@ -185,4 +186,21 @@ for row in "${cases[@]}"; do
     fi
 done
 kill "$pid" || { echo "FAIL the program ended under $current" >&2; exit 1; }
+
+# An awesome told to maximise the window whenever it takes it in: the window
+# is withdrawn once at most, not again each time it is taken in.
+echo "# awesome maximising the window"
+start_x_server
+mkdir -p "$e2e_scratch/awesome-home/.config/awesome"
+sed 's/^awful\.rules\.rules = {/&\n    { rule = { class = "velquarin" }, properties = { maximized = true } },/' \
+    /etc/xdg/awesome/rc.lua >"$e2e_scratch/awesome-home/.config/awesome/rc.lua"
+start_window_manager awesome
+start_program
+xev -id "$window" -event structure >"$e2e_scratch/xev.log" &
+started "$!"
+sleep 3
+check "awesome maximising: maximised by its rule" matches "$(property "$window" _NET_WM_STATE)" MAXIMIZED
+check "awesome maximising: withdrawn once at most" matches "$(grep -c ^UnmapNotify "$e2e_scratch/xev.log" || true)" '^[01]$'
+check "awesome maximising: shown" equals "$(window_state "$window")" Normal
+kill "$pid" || { echo "FAIL the program ended under awesome" >&2; exit 1; }
 finish
