@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The window's state under the window managers of the big desktops and those
 # that keep a state themselves: GNOME's (mutter), GNOME Flashback's
-# (metacity), KDE's (kwin_x11), jwm, xmonad, herbstluftwm and matchbox. Each
-# case is one request to one window manager ("shown" is the window as it first
+# (metacity), KDE's (kwin_x11), jwm, xmonad, herbstluftwm, matchbox and
+# awesome 4.3, which keeps a maximise it is asked to leave, so that the window
+# is withdrawn and mapped again, and must show what it painted. Each case is
+# one request to one window manager ("shown" is the window as it first
 # appears); after it the window must be in its normal state, kept out of the
 # taskbar, with each state atom named once and nothing stale, at its place and
 # in its frame; GNOME on Wayland ("mutter-wayland", headless) runs it through
 # its XWayland. Tiled by the user (i3, xmonad), the window gets more room than
-# its size, all of which must show the form's ground.
+# its size, all of which must show the form's ground. Under an awesome that
+# maximises it whenever it takes it in, it is withdrawn once at most.
 # (window-managers-e2e.sh asks icewm, fluxbox, xfwm4 and twm everything.)
 # Starts its own X servers. Usage: window-manager-states-e2e.sh PROGRAM
 set -euo pipefail
@@ -23,6 +26,8 @@ declare -A requests=(
     [minimised]="xdotool windowminimize WINDOW"
     [shaded]="wmctrl -i -r WINDOW -b add,shaded"
     [resized]="xdotool windowsize WINDOW 600 400"
+    [maximised]="wmctrl -i -r WINDOW -b add,maximized_vert,maximized_horz"
+    [maximised vertically]="wmctrl -i -r WINDOW -b add,maximized_vert"
     [tiled]=""
 )
 # How each tiling window manager's user tiles the focused window.
@@ -48,7 +53,12 @@ cases=(
     "herbstluftwm: resized"
     "matchbox-window-manager: resized"
     "matchbox-window-manager: minimised"
+    "awesome: maximised"
+    "awesome: maximised vertically"
+    "awesome: maximised"
 )
+# Window managers under which the window is withdrawn and mapped again.
+mapped_again=(awesome)
 
 window_state() { property "$1" WM_STATE | sed -n 's/.*window state: *//p'; }
 
@@ -66,6 +76,26 @@ check_state() {
         lacks "$state" 'FULLSCREEN|MAXIMIZED|SHADED|HIDDEN'
     check "$1: at its place and size" equals "$(placement "$window")" "$2"
     check "$1: in its frame" equals "$(property "$window" _NET_FRAME_EXTENTS)" "$3"
+}
+
+# Checks that the window shows what it painted: the D field's white ground,
+# not the form's dark grey one that the X server fills an unpainted window with.
+check_painted() {
+    local left top
+    read -r left top _ _ < <(placement "$window")
+    import -window root "$e2e_scratch/root.png"
+    check "$1: painted" equals "$(pixel "$e2e_scratch/root.png" "$((left + 100))" "$((top + 64))")" 255,255,255
+}
+
+# Waits up to three seconds more for the window to be back in its normal state.
+settled() {
+    local _
+    for _ in $(seq 30); do
+        [ "$(window_state "$window")" = Normal ] &&
+            [[ ! $(property "$window" _NET_WM_STATE) =~ FULLSCREEN|MAXIMIZED|SHADED|HIDDEN ]] && return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 # Checks that the room a tiling window manager gives the window shows the
@@ -150,8 +180,27 @@ for row in "${cases[@]}"; do
     if [ "$what" = tiled ]; then
         check_ground "$manager: $what"
     else
+        settled || true
         check_state "$manager: $what" "$place" "$frame"
+        [[ " ${mapped_again[*]} " != *" $manager "* ]] || check_painted "$manager: $what"
     fi
 done
 kill "$pid" || { echo "FAIL the program ended under $current" >&2; exit 1; }
+
+# An awesome told to maximise the window whenever it takes it in: the window
+# is withdrawn once at most, not again each time it is taken in.
+echo "# awesome maximising the window"
+start_x_server
+mkdir -p "$e2e_scratch/awesome-home/.config/awesome"
+sed 's/^awful\.rules\.rules = {/&\n    { rule = { class = "velquarin" }, properties = { maximized = true } },/' \
+    /etc/xdg/awesome/rc.lua >"$e2e_scratch/awesome-home/.config/awesome/rc.lua"
+start_window_manager awesome
+start_program
+xev -id "$window" -event structure >"$e2e_scratch/xev.log" &
+started "$!"
+sleep 3
+check "awesome maximising: maximised by its rule" matches "$(property "$window" _NET_WM_STATE)" MAXIMIZED
+check "awesome maximising: withdrawn once at most" matches "$(grep -c ^UnmapNotify "$e2e_scratch/xev.log" || true)" '^[01]$'
+check "awesome maximising: shown" equals "$(window_state "$window")" Normal
+kill "$pid" || { echo "FAIL the program ended under awesome" >&2; exit 1; }
 finish

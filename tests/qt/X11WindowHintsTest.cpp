@@ -134,6 +134,24 @@ TEST_F(X11WindowHints, NameEachStateOnceAndNoStaleHiddenBeforeShowingAgain)
         (std::vector<std::uint32_t>{atom("_NET_WM_STATE_ABOVE"), atom("_NET_WM_STATE_SKIP_TASKBAR")}));
 }
 
+// A window manager that leaves a withdrawn window's state as it was (awesome)
+// takes the window in again in that state when it is shown again.
+TEST_F(X11WindowHints, LeaveNoMaximisedFullScreenOrShadedStateBeforeShowingAgain)
+{
+    Form1 form(onlyC);
+    const auto window = static_cast<xcb_window_t>(form.winId());
+    const std::vector<xcb_atom_t> left{atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
+        atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_FULLSCREEN"), atom("_NET_WM_STATE_SHADED"),
+        atom("_NET_WM_STATE_STICKY")};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+        static_cast<std::uint32_t>(left.size()), left.data());
+    xcb_flush(connection);
+
+    applyX11WindowHints(form);
+    EXPECT_EQ(property(form, "_NET_WM_STATE"),
+        (std::vector<std::uint32_t>{atom("_NET_WM_STATE_STICKY"), atom("_NET_WM_STATE_SKIP_TASKBAR")}));
+}
+
 // A dialog without a parent would be made transient for Qt's unmapped leader
 // window, and GNOME's window manager lists such a dialog in the taskbar.
 TEST_F(X11WindowHints, AreThoseOfAPlainWindowNotOfADialog)

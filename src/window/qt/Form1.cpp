@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QWindow>
 
+#include <chrono>
 #include <exception>
 #include <limits>
 #include <optional>
@@ -112,6 +113,11 @@ Qt::WindowFlags frameFlags()
 
 constexpr Qt::WindowStates notNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
+// Window managers leave maximised within milliseconds of being asked; one that
+// still holds the window so after this never will. It tells nothing when it
+// ignores the request, so only a second look can see that.
+constexpr std::chrono::milliseconds maximiseLeftWithin{300};
+
 } // namespace
 
 Form1::Form1(SerialLookup lookup, QWidget* parent)
@@ -153,6 +159,9 @@ Form1::Form1(SerialLookup lookup, QWidget* parent)
     text1_->setFocus();
 
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &Form1::onFocusWindowChanged);
+    maximiseKept_.setSingleShot(true);
+    maximiseKept_.setInterval(maximiseLeftWithin);
+    connect(&maximiseKept_, &QTimer::timeout, this, &Form1::withdrawWhereMaximiseKept);
 }
 
 void Form1::placeInTheMiddle(QMargins frame)
@@ -166,6 +175,42 @@ void Form1::placeInTheMiddle(QMargins frame)
     const QRect area = freeAreaLeftByDocks(*screen).value_or(screen->availableGeometry());
     const QRect whole = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size().grownBy(frame), area);
     setGeometry(whole.marginsRemoved(frame));
+}
+
+// Asks the window manager to take the window out of the states it holds it in,
+// and looks again a moment later for a maximise it keeps.
+bool Form1::leaveWindowManagerStates()
+{
+    if (withdrawn_ || !leaveX11WindowManagerStates(*this))
+        return false;
+    maximiseKept_.start();
+    return true;
+}
+
+void Form1::withdrawWhereMaximiseKept()
+{
+    if (withdrawn_ || !isVisible())
+        return;
+    const bool maximised = isX11WindowMaximised(*this);
+    // Hidden, the window is withdrawn (ICCCM 4.1.4); it is shown again once
+    // the window manager says that it has let go of it, as ICCCM has it do.
+    if (maximised && mayWithdraw_) {
+        withdrawn_ = true;
+        hide();
+    }
+    mayWithdraw_ = !maximised;
+}
+
+// Taken in as a new window, it is placed as when first shown, and looked at
+// again a moment later, as after a request to leave maximised.
+void Form1::showAgain()
+{
+    withdrawn_ = false;
+    placedWithoutFrame_ = !frameTold_;
+    placeInTheMiddle(frameTold_.value_or(QMargins()));
+    paintWhenExposed_ = true;
+    show();
+    maximiseKept_.start();
 }
 
 bool Form1::event(QEvent* event)
@@ -196,7 +241,7 @@ bool Form1::event(QEvent* event)
         // place the window had itself: a size set meanwhile would become the
         // size and place to return to. Nor is the window resized where the X
         // server says that it has its size again, the notice being an old one.
-        if (size() != minimumSize() && !leaveX11WindowManagerStates(*this) && !hasX11WindowSize(*this, minimumSize())
+        if (size() != minimumSize() && !leaveWindowManagerStates() && !hasX11WindowSize(*this, minimumSize())
             && !resizeX11Window(*this, minimumSize()))
             resize(minimumSize());
         break;
@@ -219,9 +264,21 @@ void Form1::changeEvent(QEvent* event)
 bool Form1::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
 {
     // Shaded, or maximised along one axis, the window keeps its size, and Qt
-    // tells nothing of it.
-    if (isX11WindowStateChange(eventType, message, *this))
-        leaveX11WindowManagerStates(*this);
+    // tells nothing of it. Withdrawn, it is mapped again once the window
+    // manager has let go of it.
+    if (isX11WindowStateChange(eventType, message, *this)) {
+        if (withdrawn_ && isX11WindowWithdrawn(*this))
+            showAgain();
+        else
+            leaveWindowManagerStates();
+    }
+    // Shown again in a frame of another depth (awesome), what Qt puts into
+    // the window as it handles the Expose stays off the screen: the X server
+    // shows the window's ground. Painted once more after that, it shows.
+    if (paintWhenExposed_ && isX11Exposure(eventType, message, *this)) {
+        paintWhenExposed_ = false;
+        QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+    }
     // A window manager that tells the size of its frame only as it takes the
     // window in (kwin_x11, awesome, fluxbox 1.3.5): the whole window is placed
     // in the middle again at once.

@@ -5,6 +5,7 @@
 #include "window/qt/CursorHeldAtMapping.h"
 
 #include <QMargins>
+#include <QTimer>
 #include <QWidget>
 
 #include <optional>
@@ -41,6 +42,9 @@ protected:
 
 private:
     void placeInTheMiddle(QMargins frame);
+    bool leaveWindowManagerStates();
+    void withdrawWhereMaximiseKept();
+    void showAgain();
     void onFocusWindowChanged(QWindow* focusWindow);
     void activate();
     void fail(const std::string& message);
@@ -54,6 +58,15 @@ private:
     bool placedWithoutFrame_ = false;
     // The frame the window manager last told it draws, once it has told one.
     std::optional<QMargins> frameTold_;
+    // A window manager that keeps the window maximised when asked to leave
+    // that state (awesome 4.3) lets go of it once it is withdrawn, and takes it
+    // in again as a new window, in its normal state.
+    QTimer maximiseKept_;
+    bool withdrawn_ = false;
+    // Withdrawn again only once a look after it was shown again found it out
+    // of maximised: a window manager may maximise every window it takes in.
+    bool mayWithdraw_ = true;
+    bool paintWhenExposed_ = false;
     QLineEdit* text1_ = nullptr;
     QLineEdit* text2_ = nullptr;
 };

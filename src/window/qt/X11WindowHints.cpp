@@ -15,18 +15,21 @@ namespace velquarin {
 namespace {
 
 // Qt rewrites _NET_WM_STATE before mapping but keeps atoms it does not manage,
-// and not every window manager empties the property when the window is hidden
-// or minimised: the taskbar state goes in once, and a HIDDEN left from a
-// minimising being undone goes out.
-void keepOutOfTaskbar(xcb_connection_t* connection, xcb_window_t window, const x11::Atoms& atoms)
+// and not every window manager empties the property when the window is hidden,
+// minimised or withdrawn: the taskbar state goes in once, and a HIDDEN left
+// from a minimising being undone goes out, as does a maximised, full-screen or
+// shaded state, which a window manager would take as one to put the window in.
+void normalStateOutOfTaskbar(xcb_connection_t* connection, xcb_window_t window, const x11::Atoms& atoms)
 {
     if (atoms.wmState == XCB_ATOM_NONE || atoms.wmStateSkipTaskbar == XCB_ATOM_NONE)
         return;
     const std::vector<std::uint32_t> held = x11::values32(
         connection, x11::askProperty32(connection, window, atoms.wmState, XCB_ATOM_ATOM), XCB_ATOM_ATOM);
+    const std::array<xcb_atom_t, 6> dropped{atoms.wmStateHidden, atoms.wmStateSkipTaskbar, atoms.wmStateMaximizedVert,
+        atoms.wmStateMaximizedHorz, atoms.wmStateFullscreen, atoms.wmStateShaded};
     std::vector<std::uint32_t> state;
     for (const std::uint32_t atom : held) {
-        if (atom != atoms.wmStateHidden && atom != atoms.wmStateSkipTaskbar
+        if (std::find(dropped.begin(), dropped.end(), atom) == dropped.end()
             && std::find(state.begin(), state.end(), atom) == state.end())
             state.push_back(atom);
     }
@@ -70,7 +73,7 @@ void applyX11WindowHints(QWidget& window)
         return;
     const auto id = static_cast<xcb_window_t>(window.winId());
     const x11::Atoms& atoms = x11::atoms(connection);
-    keepOutOfTaskbar(connection, id, atoms);
+    normalStateOutOfTaskbar(connection, id, atoms);
     offerMoveAndCloseOnly(connection, id, atoms.motifWmHints);
     setIcon(connection, id, atoms.wmIcon);
     xcb_flush(connection);

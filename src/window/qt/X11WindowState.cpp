@@ -22,8 +22,9 @@ namespace {
 // says the request comes from an application.
 constexpr std::uint32_t removeState = 0;
 constexpr std::uint32_t fromApplication = 1;
-// WM_STATE's first value while the window is shown and while it is minimised
-// (ICCCM 4.1.3.1).
+// WM_STATE's first value once the window is withdrawn, while it is shown and
+// while it is minimised (ICCCM 4.1.3.1).
+constexpr std::uint32_t withdrawnState = 0;
 constexpr std::uint32_t normalState = 1;
 constexpr std::uint32_t iconicState = 3;
 
@@ -113,6 +114,25 @@ bool leaveX11WindowManagerStates(QWidget& window)
     return left;
 }
 
+bool isX11WindowMaximised(const QWidget& window)
+{
+    xcb_connection_t* connection = x11::qtConnection();
+    if (connection == nullptr || window.internalWinId() == 0)
+        return false;
+    const x11::Atoms& atoms = x11::atoms(connection);
+    const auto view = viewOf(connection, static_cast<xcb_window_t>(window.internalWinId()), atoms);
+    return view.holds(atoms.wmStateMaximizedVert) || view.holds(atoms.wmStateMaximizedHorz);
+}
+
+bool isX11WindowWithdrawn(const QWidget& window)
+{
+    xcb_connection_t* connection = x11::qtConnection();
+    if (connection == nullptr || window.internalWinId() == 0)
+        return false;
+    const auto view = viewOf(connection, static_cast<xcb_window_t>(window.internalWinId()), x11::atoms(connection));
+    return view.mapping.empty() || view.isIn(withdrawnState);
+}
+
 bool hasX11WindowSize(const QWidget& window, QSize size)
 {
     xcb_connection_t* connection = x11::qtConnection();
@@ -150,6 +170,16 @@ bool isX11WindowStateChange(const QByteArray& eventType, const void* message, co
     const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
     return connection != nullptr && notify->window == window.internalWinId()
         && (notify->atom == x11::atoms(connection).wmState || notify->atom == x11::atoms(connection).icccmWmState);
+}
+
+bool isX11Exposure(const QByteArray& eventType, const void* message, const QWidget& window)
+{
+    if (eventType != "xcb_generic_event_t" || window.internalWinId() == 0)
+        return false;
+    constexpr std::uint8_t sentByAnotherClient = 0x80;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    return (event->response_type & ~sentByAnotherClient) == XCB_EXPOSE
+        && static_cast<const xcb_expose_event_t*>(message)->window == window.internalWinId();
 }
 
 } // namespace velquarin

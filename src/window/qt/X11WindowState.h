@@ -21,6 +21,15 @@ namespace velquarin {
 // is still on its way. Does nothing, and is false, on other platforms.
 bool leaveX11WindowManagerStates(QWidget& window);
 
+// True when the X server says that the window manager holds the window
+// maximised along either axis now. False on other platforms.
+bool isX11WindowMaximised(const QWidget& window);
+
+// True when the X server says that the window manager has let go of the
+// window, once it was hidden (WM_STATE withdrawn or gone). False on other
+// platforms.
+bool isX11WindowWithdrawn(const QWidget& window);
+
 // True when the X server says that the window has the given size (in the
 // window's device-independent pixels) now: a notice that it was resized may be
 // an old one by the time it is read, the window manager having given the size
@@ -35,5 +44,9 @@ bool resizeX11Window(QWidget& window, QSize size);
 // changed the window's state (_NET_WM_STATE, or WM_STATE on showing or
 // minimising it).
 bool isX11WindowStateChange(const QByteArray& eventType, const void* message, const QWidget& window);
+
+// True when an event from QWidget::nativeEvent asks the window to be painted
+// (Expose).
+bool isX11Exposure(const QByteArray& eventType, const void* message, const QWidget& window);
 
 } // namespace velquarin
