@@ -91,9 +91,15 @@ QWidget* makeControl(const form1::Control& control, QWidget* form)
     return nullptr;
 }
 
-// The whole text of the field, and its tooltip naming the drive and the number.
-void showSerial(QLineEdit& field, const form1::Control& control, SerialValue serial)
+QLineEdit& fieldOf(const QWidget& form, const form1::Control& control)
 {
+    return *form.findChild<QLineEdit*>(toQString(control.name));
+}
+
+// The whole text of the field, and its tooltip naming the drive and the number.
+void showSerial(const QWidget& form, const form1::Control& control, SerialValue serial)
+{
+    QLineEdit& field = fieldOf(form, control);
     field.setText(QString::fromStdString(serialText(serial)));
     field.setToolTip(QString::fromStdString(form1::fieldToolTip(control, serial)));
 }
@@ -154,9 +160,7 @@ Form1::Form1(SerialLookup lookup, QWidget* parent)
             previous = widget;
         }
     }
-    text1_ = findChild<QLineEdit*>(toQString(form1::text1.name));
-    text2_ = findChild<QLineEdit*>(toQString(form1::text2.name));
-    text1_->setFocus();
+    fieldOf(*this, form1::text1).setFocus();
 
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &Form1::onFocusWindowChanged);
     maximiseKept_.setSingleShot(true);
@@ -317,8 +321,8 @@ void Form1::activate()
 {
     try {
         const SerialPair serials = lookup_();
-        showSerial(*text1_, form1::text1, serials.c);
-        showSerial(*text2_, form1::text2, serials.d);
+        showSerial(*this, form1::text1, serials.c);
+        showSerial(*this, form1::text2, serials.d);
     } catch (...) {
         fail(numberedFailure(std::current_exception()).what());
     }

@@ -10,7 +10,6 @@
 
 #include <optional>
 
-class QLineEdit;
 class QWindow;
 
 namespace velquarin {
@@ -67,8 +66,6 @@ private:
     // of maximised: a window manager may maximise every window it takes in.
     bool mayWithdraw_ = true;
     bool paintWhenExposed_ = false;
-    QLineEdit* text1_ = nullptr;
-    QLineEdit* text2_ = nullptr;
 };
 
 } // namespace velquarin
