@@ -221,9 +221,8 @@ bool Form1::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Show:
-        // Sent before the window is mapped, on every show. The frame the
-        // window manager draws depends on the hints. The first showing runs
-        // the handler, so the window appears with the serial numbers.
+        // Before every mapping, since the frame depends on the hints; the
+        // first runs the handler, so the window appears with the numbers.
         applyX11WindowHints(*this);
         // Resize steps counted from the window's own size: at 144 dpi Qt asks
         // for steps of 2 px, and metacity and kwin_x11 would round 615 px.
@@ -239,12 +238,9 @@ bool Form1::event(QEvent* event)
         }
         break;
     case QEvent::Resize:
-        // A window manager that resizes the window anyway gets it back at its
-        // fixed size. One that did so to make it full-screen or maximised is
-        // asked to leave that state instead, and gives back the size and
-        // place the window had itself: a size set meanwhile would become the
-        // size and place to return to. Nor is the window resized where the X
-        // server says that it has its size again, the notice being an old one.
+        // Back to the fixed size. Full-screen or maximised, the window asks to
+        // leave the state instead: a size set meanwhile would become the one
+        // to return to. An old notice of a size the window has again is left.
         if (size() != minimumSize() && !leaveWindowManagerStates() && !hasX11WindowSize(*this, minimumSize())
             && !resizeX11Window(*this, minimumSize()))
             resize(minimumSize());
@@ -257,9 +253,8 @@ bool Form1::event(QEvent* event)
 
 void Form1::changeEvent(QEvent* event)
 {
-    // Minimised, maximised or made full-screen by the window manager, which
-    // may offer it whatever the hints say: back to normal at once. Kept out of
-    // the taskbar, a minimised window could not be found again.
+    // Window managers may offer these whatever the hints say; kept out of the
+    // taskbar, a minimised window could not be found again.
     if (event->type() == QEvent::WindowStateChange && (windowState() & notNormal))
         setWindowState(windowState() & ~notNormal);
     QWidget::changeEvent(event);
@@ -291,10 +286,8 @@ bool Form1::nativeEvent(const QByteArray& eventType, void* message, qintptr* res
             placedWithoutFrame_ = false;
             placeInTheMiddle(*frame);
         }
-        // A window manager that keeps the size it was asked for in its frame
-        // and the window, held to its fixed size, in the middle of it
-        // (herbstluftwm) tells only of the new frame: asked for the window's
-        // own size, it gives back the frame and the place it had.
+        // herbstluftwm keeps a forced size in the frame alone and tells only
+        // of the new frame: asked for the window's own size, it gives it back.
         if (frameTold_ && *frameTold_ != *frame)
             resizeX11Window(*this, minimumSize());
         frameTold_ = frame;
