@@ -195,7 +195,9 @@ void Form1::withdrawWhereMaximiseKept()
 {
     if (withdrawn_ || !isVisible())
         return;
-    const bool maximised = isX11WindowMaximised(*this);
+    // Only a maximise that left the window at its own size: a tiling window
+    // manager (i3 from 4.24) marks the tile the user chose as maximised.
+    const bool maximised = isX11WindowMaximised(*this) && hasX11WindowSize(*this, minimumSize());
     // Hidden, the window is withdrawn (ICCCM 4.1.4); it is shown again once
     // the window manager says that it has let go of it, as ICCCM has it do.
     if (maximised && mayWithdraw_) {
