@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,21 @@ protected:
     {
         const auto states = property(window, "_NET_WM_STATE");
         return std::find(states.begin(), states.end(), atom("_NET_WM_STATE_SKIP_TASKBAR")) != states.end();
+    }
+
+    // _NET_WM_STATE as the hints leave it on a window not yet mapped, which
+    // holds these states from before, as a window manager may leave them.
+    std::vector<std::uint32_t> stateAfterHints(std::initializer_list<std::string_view> left) const
+    {
+        Form1 form(onlyC);
+        std::vector<xcb_atom_t> atoms;
+        for (const auto name : left)
+            atoms.push_back(atom(name));
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(form.winId()),
+            atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(atoms.size()), atoms.data());
+        xcb_flush(connection);
+        applyX11WindowHints(form);
+        return property(form, "_NET_WM_STATE");
     }
 
     xcb_connection_t* connection = nullptr;
@@ -121,16 +137,7 @@ TEST_F(X11WindowHints, KeepTheWindowOutOfTheTaskbarOnEveryShow)
 // the state.
 TEST_F(X11WindowHints, NameEachStateOnceAndNoStaleHiddenBeforeShowingAgain)
 {
-    Form1 form(onlyC);
-    const auto window = static_cast<xcb_window_t>(form.winId());
-    const std::vector<xcb_atom_t> kept{
-        atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_HIDDEN"), atom("_NET_WM_STATE_ABOVE")};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
-        static_cast<std::uint32_t>(kept.size()), kept.data());
-    xcb_flush(connection);
-
-    applyX11WindowHints(form);
-    EXPECT_EQ(property(form, "_NET_WM_STATE"),
+    EXPECT_EQ(stateAfterHints({"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_ABOVE"}),
         (std::vector<std::uint32_t>{atom("_NET_WM_STATE_ABOVE"), atom("_NET_WM_STATE_SKIP_TASKBAR")}));
 }
 
@@ -138,17 +145,9 @@ TEST_F(X11WindowHints, NameEachStateOnceAndNoStaleHiddenBeforeShowingAgain)
 // takes the window in again in that state when it is shown again.
 TEST_F(X11WindowHints, LeaveNoMaximisedFullScreenOrShadedStateBeforeShowingAgain)
 {
-    Form1 form(onlyC);
-    const auto window = static_cast<xcb_window_t>(form.winId());
-    const std::vector<xcb_atom_t> left{atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
-        atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_FULLSCREEN"), atom("_NET_WM_STATE_SHADED"),
-        atom("_NET_WM_STATE_STICKY")};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
-        static_cast<std::uint32_t>(left.size()), left.data());
-    xcb_flush(connection);
-
-    applyX11WindowHints(form);
-    EXPECT_EQ(property(form, "_NET_WM_STATE"),
+    EXPECT_EQ(
+        stateAfterHints({"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_SKIP_TASKBAR",
+            "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_SHADED", "_NET_WM_STATE_STICKY"}),
         (std::vector<std::uint32_t>{atom("_NET_WM_STATE_STICKY"), atom("_NET_WM_STATE_SKIP_TASKBAR")}));
 }
 
