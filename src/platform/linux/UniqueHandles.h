@@ -1,19 +1,11 @@
 #pragma once
 
-#include <memory>
+#include "platform/UniquePtr.h"
+
 #include <unistd.h>
 #include <utility>
 
 namespace velquarin {
-
-// A C library's object, freed by the function that library gives for it:
-// UniquePtr<libmnt_table, mnt_unref_table>.
-template <auto release>
-struct Releaser {
-    void operator()(auto* owned) const noexcept { release(owned); }
-};
-template <typename Object, auto release>
-using UniquePtr = std::unique_ptr<Object, Releaser<release>>;
 
 // Owns a file descriptor (or -1) and closes it.
 class UniqueFd {

@@ -1,26 +1,17 @@
 #pragma once
 
+#include "platform/UniquePtr.h"
+
 #include <windows.h>
 #include <oleauto.h>
 
-#include <memory>
 #include <type_traits>
 
 namespace velquarin::win32 {
 
-// Gives a handle back with Free, the function that releases it.
-template <auto Free>
-struct FreeWith {
-    template <typename Handle>
-    void operator()(Handle handle) const noexcept
-    {
-        Free(handle);
-    }
-};
-
 // The one owner of every Windows handle: Handle is its pointer type.
 template <typename Handle, auto Free>
-using UniqueHandle = std::unique_ptr<std::remove_pointer_t<Handle>, FreeWith<Free>>;
+using UniqueHandle = UniquePtr<std::remove_pointer_t<Handle>, Free>;
 
 inline void releaseScreenDc(HDC dc) noexcept
 {
